@@ -72,8 +72,8 @@ LONG RegDeleteValueA(HKEY key, const char *valueName);
 
 // Sizes are reported without the terminating NUL; every pointer may be null.
 LONG RegQueryInfoKeyA(HKEY key, char *keyClass, DWORD *keyClassSize, DWORD *reserved,
-                      DWORD *subKeys, DWORD *maxSubKeyLength, DWORD *maxClassLength,
-                      DWORD *values, DWORD *maxValueNameLength, DWORD *maxValueLength,
+                      DWORD *subKeys, DWORD *maxSubKeyLength, DWORD *maxClassLength, DWORD *values,
+                      DWORD *maxValueNameLength, DWORD *maxValueLength,
                       DWORD *securityDescriptorSize, void *lastWriteTime);
 
 // Subkeys in alphabetical order, without regard to case. nameSize holds the

@@ -1,0 +1,79 @@
+#pragma once
+
+// The hive: the key tree of one user in an SQLite database. Each operation is
+// one transaction, so a process killed at any point leaves either all of an
+// operation or nothing of it. Failures are reported as Windows error codes;
+// a failure of the database itself is ERROR_BADDB.
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+
+namespace registry {
+
+using KeyId = std::int64_t;
+constexpr KeyId RootKeyId = 1;
+
+struct Value {
+    std::string name;
+    DWORD type = 0;
+    std::vector<BYTE> data;
+};
+
+struct KeyInfo {
+    DWORD subKeys = 0;
+    DWORD maxSubKeyLength = 0;
+    DWORD values = 0;
+    DWORD maxValueNameLength = 0;
+    DWORD maxValueLength = 0;
+};
+
+class Hive {
+public:
+    // The hive of the current user as the environment names it now; null when
+    // its file cannot be opened or set up.
+    static std::shared_ptr<Hive> ForCurrentUser();
+
+    explicit Hive(sqlite3 *database) : FDatabase(database) {}
+    Hive(const Hive &) = delete;
+    Hive &operator=(const Hive &) = delete;
+    ~Hive();
+
+    // Paths are backslash-separated components below the key base.
+    LONG CreateKey(KeyId base, std::string_view path, KeyId &result, bool &created);
+    LONG OpenKey(KeyId base, std::string_view path, KeyId &result);
+    LONG DeleteKey(KeyId base, std::string_view path);
+    LONG QueryInfo(KeyId key, KeyInfo &info);
+    LONG EnumKey(KeyId key, DWORD index, std::string &name);
+
+    // With withData false only the type and the size are read (value.data is
+    // resized, not filled), which a 'fetch' denial does not refuse.
+    LONG QueryValue(KeyId key, std::string_view name, bool withData, Value &value);
+    LONG SetValue(KeyId key, std::string_view name, DWORD type, const BYTE *data, DWORD size);
+    LONG DeleteValue(KeyId key, std::string_view name);
+    LONG EnumValue(KeyId key, DWORD index, bool withData, Value &value);
+
+private:
+    class Transaction;
+
+    bool KeyExists(KeyId key);
+    // The child of parent with that name, or 0.
+    KeyId FindChild(KeyId parent, std::string_view name);
+    // The key at the end of the path below base, or 0.
+    KeyId FindPath(KeyId base, const std::vector<std::string_view> &components);
+    // The key's path below the root, for matching denials.
+    std::string KeyPath(KeyId key);
+    bool IsDenied(std::string_view keyPath, std::string_view valueName, std::string_view operation);
+
+    sqlite3 *FDatabase;
+};
+
+// Splits a subkey path at its backslashes; false when a component is empty.
+bool SplitKeyPath(std::string_view path, std::vector<std::string_view> &components);
+
+} // namespace registry

@@ -46,7 +46,8 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
             return std::nullopt;
         magnitude = magnitude * 10 + digit;
     }
-    return negative ? static_cast<std::int32_t>(0u - magnitude) : static_cast<std::int32_t>(magnitude);
+    return negative ? static_cast<std::int32_t>(0u - magnitude)
+                    : static_cast<std::int32_t>(magnitude);
 }
 
 } // namespace
@@ -75,4 +76,6 @@ std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback) {
     return TryStrToInt(text).value_or(fallback);
 }
 
-std::string IntToStr(std::int32_t value) { return std::to_string(value); }
+std::string IntToStr(std::int32_t value) {
+    return std::to_string(value);
+}

@@ -1,0 +1,197 @@
+#include "platform/framework/Registry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// An open key that closes itself.
+class KeyHolder {
+public:
+    explicit KeyHolder(HKEY key) : FKey(key) {}
+    KeyHolder(const KeyHolder &) = delete;
+    KeyHolder &operator=(const KeyHolder &) = delete;
+    ~KeyHolder() {
+        if (FKey)
+            RegCloseKey(FKey);
+    }
+    HKEY Get() const { return FKey; }
+
+private:
+    HKEY FKey;
+};
+
+bool ValueExistsIn(HKEY key, const std::string &name) {
+    return RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string ReadStringIn(HKEY key, const std::string &name) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegGetDataFailed, name));
+    if (size == 0)
+        return {};
+    // Another process may store longer data between the two queries; the
+    // fetch then reports the new size and is made again.
+    std::vector<BYTE> data;
+    LONG result = ERROR_MORE_DATA;
+    while (result == ERROR_MORE_DATA) {
+        data.resize(size);
+        result = RegQueryValueExA(key, name.c_str(), nullptr, &type, data.data(), &size);
+    }
+    if (result != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegGetDataFailed, name));
+    if (size == 0)
+        return {};
+    if (type != REG_SZ && type != REG_EXPAND_SZ)
+        throw ERegistryException(Format(SInvalidRegType, name));
+    const auto end = std::find(data.begin(), data.begin() + size, BYTE{0});
+    return std::string(data.begin(), end);
+}
+
+void WriteStringIn(HKEY key, const std::string &name, const std::string &value) {
+    const auto *data = reinterpret_cast<const BYTE *>(value.c_str());
+    const auto size = static_cast<DWORD>(value.size() + 1);
+    if (RegSetValueExA(key, name.c_str(), 0, REG_SZ, data, size) != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegSetDataFailed, name));
+}
+
+// Deletes path below parent after every key beneath it; enumerating first and
+// deleting afterwards keeps the enumeration indexes valid.
+bool DeleteTree(HKEY parent, const std::string &path) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
+        const KeyHolder key(opened);
+        DWORD count = 0;
+        DWORD maxLength = 0;
+        std::vector<std::string> names;
+        if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+            std::vector<char> buffer(maxLength + 1);
+            for (DWORD index = 0; index < count; ++index) {
+                DWORD size = static_cast<DWORD>(buffer.size());
+                if (RegEnumKeyExA(key.Get(), index, buffer.data(), &size, nullptr, nullptr, nullptr,
+                                  nullptr) == ERROR_SUCCESS)
+                    names.emplace_back(buffer.data(), size);
+            }
+        }
+        for (const std::string &name : names)
+            DeleteTree(key.Get(), name);
+    }
+    return RegDeleteKeyA(parent, path.c_str()) == ERROR_SUCCESS;
+}
+
+// A path that begins with a backslash is taken from the root.
+bool IsAbsolute(const std::string &path) {
+    return !path.empty() && path.front() == '\\';
+}
+
+} // namespace
+
+TRegistry::~TRegistry() {
+    CloseKey();
+}
+
+HKEY TRegistry::BaseKeyFor(const std::string &path) const {
+    return !FCurrentKey || IsAbsolute(path) ? RootKey() : FCurrentKey;
+}
+
+HKEY TRegistry::OpenSubKey(const std::string &path, bool canCreate) const {
+    const HKEY base = BaseKeyFor(path);
+    const std::string relative = IsAbsolute(path) ? path.substr(1) : path;
+    HKEY key = nullptr;
+    const LONG result =
+        canCreate ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                    KEY_ALL_ACCESS, nullptr, &key, nullptr)
+                  : RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS, &key);
+    return result == ERROR_SUCCESS ? key : nullptr;
+}
+
+void TRegistry::ChangeKey(HKEY key) {
+    CloseKey();
+    FCurrentKey = key;
+}
+
+bool TRegistry::OpenKey(const std::string &key, bool canCreate) {
+    const HKEY opened = OpenSubKey(key, canCreate);
+    if (opened)
+        ChangeKey(opened);
+    return opened != nullptr;
+}
+
+void TRegistry::CloseKey() {
+    if (FCurrentKey)
+        RegCloseKey(FCurrentKey);
+    FCurrentKey = nullptr;
+}
+
+bool TRegistry::KeyExists(const std::string &key) {
+    const KeyHolder opened(OpenSubKey(key, false));
+    return opened.Get() != nullptr;
+}
+
+bool TRegistry::DeleteKey(const std::string &key) {
+    return DeleteTree(BaseKeyFor(key), IsAbsolute(key) ? key.substr(1) : key);
+}
+
+bool TRegistry::ValueExists(const std::string &name) {
+    return ValueExistsIn(FCurrentKey, name);
+}
+
+std::string TRegistry::ReadString(const std::string &name) {
+    return ReadStringIn(FCurrentKey, name);
+}
+
+void TRegistry::WriteString(const std::string &name, const std::string &value) {
+    WriteStringIn(FCurrentKey, name, value);
+}
+
+TRegIniFile::TRegIniFile(const std::string &fileName) {
+    OpenKey(fileName, true);
+}
+
+std::string TRegIniFile::ReadString(const std::string &section, const std::string &ident,
+                                    const std::string &fallback) {
+    const KeyHolder key(OpenSubKey(section, false));
+    if (!key.Get() || !ValueExistsIn(key.Get(), ident))
+        return fallback;
+    return ReadStringIn(key.Get(), ident);
+}
+
+std::int32_t TRegIniFile::ReadInteger(const std::string &section, const std::string &ident,
+                                      std::int32_t fallback) {
+    // An absent value reads as the empty text, which is no integer either.
+    return RegIniTextToInt(ReadString(section, ident, std::string()), fallback);
+}
+
+bool TRegIniFile::ReadBool(const std::string &section, const std::string &ident, bool fallback) {
+    return ReadInteger(section, ident, fallback ? 1 : 0) != 0;
+}
+
+void TRegIniFile::WriteString(const std::string &section, const std::string &ident,
+                              const std::string &value) {
+    const KeyHolder key(OpenSubKey(section, true));
+    if (!key.Get())
+        throw ERegistryException(Format(SRegCreateFailed, section));
+    WriteStringIn(key.Get(), ident, value);
+}
+
+void TRegIniFile::WriteInteger(const std::string &section, const std::string &ident,
+                               std::int32_t value) {
+    WriteString(section, ident, IntToStr(value));
+}
+
+void TRegIniFile::WriteBool(const std::string &section, const std::string &ident, bool value) {
+    WriteString(section, ident, value ? "1" : "0");
+}
+
+void TRegIniFile::EraseSection(const std::string &section) {
+    DeleteKey(section);
+}
+
+std::int32_t RegIniTextToInt(std::string_view text, std::int32_t fallback) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return StrToIntDef("$" + std::string(text.substr(2)), fallback);
+    return StrToIntDef(text, fallback);
+}

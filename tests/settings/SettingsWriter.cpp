@@ -1,0 +1,11 @@
+// Writes two sets of settings in turn until it is killed.
+#include "saver/SettingsStore.h"
+
+#include "tests/settings/WriterSets.h"
+
+int main() {
+    for (;;) {
+        WriteSettings(FirstSet);
+        WriteSettings(SecondSet);
+    }
+}

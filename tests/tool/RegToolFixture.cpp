@@ -1,0 +1,110 @@
+#include "tests/tool/RegToolFixture.h"
+
+#include "platform/registry/Registry.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+void ReadKey(HKEY key, const std::string &path, KeyTree &tree) {
+    auto &values = tree[path];
+    for (DWORD index = 0;; ++index) {
+        char name[1024];
+        DWORD nameSize = sizeof name;
+        StoredValue value{REG_NONE, std::string(1 << 16, '\0')};
+        DWORD dataSize = static_cast<DWORD>(value.data.size());
+        const LONG result = RegEnumValueA(key, index, name, &nameSize, nullptr, &value.type,
+                                          reinterpret_cast<BYTE *>(value.data.data()), &dataSize);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        ASSERT_EQ(result, ERROR_SUCCESS) << path;
+        value.data.resize(dataSize);
+        values.emplace_back(std::string(name, nameSize), value);
+    }
+    for (DWORD index = 0;; ++index) {
+        char name[1024];
+        DWORD nameSize = sizeof name;
+        const LONG result =
+            RegEnumKeyExA(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_NO_MORE_ITEMS)
+            break;
+        ASSERT_EQ(result, ERROR_SUCCESS) << path;
+        HKEY subKey = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(key, name, 0, KEY_ALL_ACCESS, &subKey), ERROR_SUCCESS);
+        const std::string subPath =
+            path.empty() ? std::string(name, nameSize) : path + '\\' + std::string(name, nameSize);
+        ReadKey(subKey, subPath, tree);
+        RegCloseKey(subKey);
+    }
+}
+
+} // namespace
+
+ToolRun RegToolTest::Run(const std::vector<std::string> &arguments) {
+    const std::filesystem::path outFile = FDirectory / "stdout.txt";
+    const std::filesystem::path errFile = FDirectory / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words{TUMBLEWICK_REG_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, TUMBLEWICK_REG_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ToolRun run;
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot start " << TUMBLEWICK_REG_PATH;
+        return run;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    run.out = ReadFile(outFile);
+    run.err = ReadFile(errFile);
+    return run;
+}
+
+void RegToolTest::ExpectOneLineFailure(const ToolRun &run, const std::string &mentions) {
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_TRUE(run.err.ends_with('\n')) << run.err;
+    EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
+}
+
+KeyTree RegToolTest::Tree(const std::string &path) {
+    KeyTree tree;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return tree;
+    ReadKey(key, path, tree);
+    RegCloseKey(key);
+    return tree;
+}
+
+std::string RegToolTest::ReadFile(const std::filesystem::path &file) {
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void RegToolTest::WriteFile(const std::filesystem::path &file, const std::string &text) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream << text;
+    ASSERT_TRUE(stream.good()) << file;
+}

@@ -1,0 +1,51 @@
+// The program: reads the run mode from the command line, runs that one mode,
+// and ends the process at once.
+#include "platform/framework/Runtime.h"
+#include "platform/kernel/Kernel.h"
+#include "saver/savMode.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr char ApplicationTitle[] = "Tumblewick!";
+
+// An error that escapes the run, as one line on standard error.
+void ReportError(const std::exception &error) {
+    std::string message = error.what();
+    for (char &c : message) {
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    }
+    std::fprintf(stderr, "%s: %s.\n", ApplicationTitle, message.c_str());
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    try {
+        SetCommandLineArguments(argc, argv);
+        ParseCommandLine();
+        // Each mode's window or routine is started here once it is built; until
+        // then that mode does nothing and the run ends normally.
+        switch (SaverMode) {
+        case smRun:
+            break;
+        case smConfigure:
+        case smConfigureOwned:
+            break;
+        case smPreview:
+            break;
+        case smChangePassword:
+            break;
+        }
+    } catch (const std::exception &error) {
+        ReportError(error);
+        ExitProcess(1);
+    }
+    // Whatever the run leaves behind (forms, a stopping animation thread) ends
+    // with the process; nothing is cleaned up or waited for.
+    ExitProcess(0);
+}

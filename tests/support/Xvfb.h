@@ -1,0 +1,39 @@
+#pragma once
+
+// A private X server for one test. Start launches Xvfb on a display it picks
+// itself, waits until the server accepts connections and points DISPLAY at
+// it; Stop (or the destructor) ends the server, waits for it and puts
+// DISPLAY back as it was.
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+class Xvfb {
+public:
+    Xvfb() = default;
+    Xvfb(const Xvfb &) = delete;
+    Xvfb &operator=(const Xvfb &) = delete;
+    ~Xvfb() { Stop(); }
+
+    // Fails the test (fatally) when the server does not come up.
+    void Start();
+    void Stop();
+    // The display name, for instance ":1"; empty while no server runs.
+    const std::string &Display() const { return FDisplay; }
+
+private:
+    pid_t FProcess = -1;
+    std::string FDisplay;
+    std::string FLogFile;
+    std::optional<std::string> FPreviousDisplay;
+};
+
+// A test with its own X server running for its whole length.
+class XvfbTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(FXvfb.Start()); }
+    void TearDown() override { FXvfb.Stop(); }
+
+    Xvfb FXvfb;
+};

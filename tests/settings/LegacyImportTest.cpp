@@ -1,6 +1,7 @@
 // Importing the settings kept at the legacy location, which goes away after.
 #include "platform/framework/Registry.h"
 #include "saver/SettingsStore.h"
+#include "tests/settings/SettingsPrinter.h"
 #include "tests/support/TempHive.h"
 
 namespace {
@@ -39,11 +40,7 @@ TEST_F(LegacyImportTest, ReadsTheLegacyValuesThenDeletesTheWholeTree) {
 
     SaverSettings read;
     EXPECT_TRUE(ImportLegacySettings([&](SettingsLocation &l) { read = ReadLikeTheDialog(l); }));
-    EXPECT_EQ(read.Distance, 7);
-    EXPECT_EQ(read.Speed, 10);
-    EXPECT_TRUE(read.Trails);
-    EXPECT_TRUE(read.EraseBkgd);
-    EXPECT_EQ(read.FileName, "C:\\OLD.BMP");
+    EXPECT_EQ(read, (SaverSettings{7, 10, true, true, "C:\\OLD.BMP"}));
 
     EXPECT_FALSE(KeyExists(Legacy));
     EXPECT_TRUE(KeyExists("Software\\Other"));
@@ -55,11 +52,7 @@ TEST_F(LegacyImportTest, AnEmptyLegacyLocationGivesTheDefaults) {
     CreateKey(Legacy);
     SaverSettings read{0, 0, true, false, "unread"};
     EXPECT_TRUE(ImportLegacySettings([&](SettingsLocation &l) { read = ReadLikeTheDialog(l); }));
-    EXPECT_EQ(read.Distance, 3);
-    EXPECT_EQ(read.Speed, 10);
-    EXPECT_FALSE(read.Trails);
-    EXPECT_TRUE(read.EraseBkgd);
-    EXPECT_EQ(read.FileName, "C:\\WINDOWS\\TILES.BMP");
+    EXPECT_EQ(read, SaverSettings{});
     EXPECT_FALSE(KeyExists(Legacy));
 }
 

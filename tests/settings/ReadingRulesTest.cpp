@@ -50,6 +50,8 @@ const StoredText StoredTexts[] = {
     {"-1", -1, true},
 };
 
+void PrintTo(const StoredText &row, std::ostream *out) { *out << '"' << row.text << '"'; }
+
 class ReadingRulesTest : public TempHive, public ::testing::WithParamInterface<StoredText> {};
 
 TEST_P(ReadingRulesTest, IntegerAndFlagRules) {

@@ -2,14 +2,10 @@
 // and where a failure of the hive stops an operation.
 #include "platform/framework/Registry.h"
 #include "saver/SettingsStore.h"
+#include "tests/settings/SettingsPrinter.h"
 #include "tests/support/TempHive.h"
 
 #include <vector>
-
-void PrintTo(const SaverSettings &s, std::ostream *out) {
-    *out << "{" << s.Distance << ", " << s.Speed << ", " << s.Trails << ", " << s.EraseBkgd
-         << ", \"" << s.FileName << "\"}";
-}
 
 namespace {
 

@@ -1,0 +1,44 @@
+#pragma once
+
+// A strict reader of Windows bitmap files: the 14-byte "BM" file header, a
+// 12-byte (core) or 40-byte information header, 1, 4, 8, 16, 24 or 32 bits
+// per pixel, palettes, RLE4 and RLE8, bit-field masks, bottom-up and top-down
+// rows. It checks everything the file declares against what it holds before
+// it allocates for it.
+//
+// What it accepts, where the format leaves room:
+// - at most 16384 pixels a side and 64 Mi pixels in all, one colour plane;
+// - the core header with 1, 4, 8 or 24 bits only; bit fields with 16 or 32
+//   bits after the 40-byte header, each mask one run of bits, none shared;
+//   BI_RLE8 with 8 bits, BI_RLE4 with 4, both bottom-up only;
+// - a palette of biClrUsed entries (0: all that the bits allow, more: an
+//   error) before the pixel offset; indexes beyond it are black;
+// - every row of uncompressed pixels whole, with its padding, inside the
+//   file; run-length data from the pixel offset to the end of the file,
+//   ending with end-of-bitmap or after the top row's end-of-line, with no
+//   run or delta outside the picture; pixels no run sets take palette
+//   index 0;
+// - channels of fewer than 8 bits widened by repeating their bits (5-bit 31
+//   reads 255), wider ones cut to their top 8;
+// - bfSize, biSizeImage, the resolution and biClrImportant are not read.
+#include "platform/framework/SysUtils.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct DecodedBitmap {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // 0x00RRGGBB, rows from the top down.
+    std::vector<std::uint32_t> pixels;
+};
+
+// The picture in a whole file; an empty file gives an empty picture. Raises
+// EInvalidGraphic for anything else that is not a valid bitmap.
+DecodedBitmap DecodeBitmapFile(std::span<const std::uint8_t> file);

@@ -1,0 +1,162 @@
+#include "platform/drawing/Gdi.h"
+
+#include "platform/drawing/DeviceContext.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace {
+
+QScreen *PrimaryScreen() {
+    return qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+}
+
+// One axis of a copy: the destination run [DestStart, DestStart + DestLength)
+// shows the source run [SourceStart, SourceStart + SourceLength).
+struct Axis {
+    std::int64_t DestStart;
+    std::int64_t DestLength;
+    std::int64_t SourceStart;
+    std::int64_t SourceLength;
+
+    // Each destination pixel shows the source pixel under its centre:
+    //   source = SourceStart + floor((2 (dest - DestStart) + 1) SourceLength / (2 DestLength)),
+    // so equal lengths copy 1:1. The numerator is not negative for the pixels
+    // of the run, and stays below 2^63 since both lengths are below 2^31.
+    std::int64_t SourceOf(std::int64_t dest) const {
+        return SourceStart + (2 * (dest - DestStart) + 1) * SourceLength / (2 * DestLength);
+    }
+};
+
+// Destination pixels [First, Last) of one axis.
+struct Span {
+    std::int64_t First;
+    std::int64_t Last;
+};
+
+// The first destination pixel in [first, last) that shows a source pixel at
+// or past bound; last when there is none. The mapping never decreases.
+std::int64_t FirstShowing(const Axis &axis, std::int64_t first, std::int64_t last,
+                          std::int64_t bound) {
+    while (first < last) {
+        const std::int64_t middle = first + (last - first) / 2;
+        if (axis.SourceOf(middle) < bound)
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    return first;
+}
+
+// The pixels of the axis's destination run that lie on the destination and
+// show a pixel that lies on the source: a single run, as the mapping never
+// decreases.
+Span ClipAxis(const Axis &axis, int destExtent, int sourceExtent) {
+    const std::int64_t first = std::max<std::int64_t>(axis.DestStart, 0);
+    const std::int64_t last =
+        std::max(first, std::min<std::int64_t>(axis.DestStart + axis.DestLength, destExtent));
+    return Span{FirstShowing(axis, first, last, 0), FirstShowing(axis, first, last, sourceExtent)};
+}
+
+// Copies the clipped rectangle row by row: whole runs of bytes where the
+// widths are equal, a looked-up source column per pixel where they are not.
+void CopyPixels(QImage &to, const QImage &from, const Axis &columns, Span x, const Axis &rows,
+                Span y) {
+    const std::int64_t width = x.Last - x.First;
+    if (columns.DestLength == columns.SourceLength) {
+        const std::int64_t sourceX = columns.SourceOf(x.First);
+        for (std::int64_t row = y.First; row < y.Last; ++row) {
+            const auto *source = reinterpret_cast<const QRgb *>(
+                from.constScanLine(static_cast<int>(rows.SourceOf(row))));
+            auto *dest = reinterpret_cast<QRgb *>(to.scanLine(static_cast<int>(row)));
+            std::memcpy(dest + x.First, source + sourceX,
+                        static_cast<std::size_t>(width) * sizeof(QRgb));
+        }
+        return;
+    }
+    std::vector<std::int64_t> sourceX;
+    sourceX.reserve(static_cast<std::size_t>(width));
+    for (std::int64_t column = x.First; column < x.Last; ++column)
+        sourceX.push_back(columns.SourceOf(column));
+    for (std::int64_t row = y.First; row < y.Last; ++row) {
+        const auto *source = reinterpret_cast<const QRgb *>(
+            from.constScanLine(static_cast<int>(rows.SourceOf(row))));
+        auto *dest = reinterpret_cast<QRgb *>(to.scanLine(static_cast<int>(row))) + x.First;
+        for (std::size_t i = 0; i < sourceX.size(); ++i)
+            dest[i] = source[sourceX[i]];
+    }
+}
+
+} // namespace
+
+int GetSystemMetrics(int index) {
+    QScreen *screen = PrimaryScreen();
+    if (!screen)
+        return 0;
+    // The screen's geometry is in device-independent pixels.
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    switch (index) {
+    case SM_CXSCREEN:
+        return size.width();
+    case SM_CYSCREEN:
+        return size.height();
+    default:
+        return 0;
+    }
+}
+
+HDC GetDC(HWND window) {
+    // Windows have no device context of their own yet; only the screen has.
+    if (window != 0)
+        return nullptr;
+    QScreen *screen = PrimaryScreen();
+    if (!screen)
+        return nullptr;
+    QImage pixels = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    return new ScreenContext(std::move(pixels));
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+    if (window != 0)
+        return 0;
+    // Only the screen's contexts come from GetDC; a bitmap's belongs to the bitmap.
+    auto *screen = dynamic_cast<ScreenContext *>(dc);
+    if (!screen)
+        return 0;
+    delete screen;
+    return 1;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+    if (!dc || mode != COLORONCOLOR)
+        return 0;
+    return std::exchange(dc->StretchMode, mode);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                int sourceWidth, int sourceHeight, DWORD rop) {
+    // A copy within one surface could read pixels it has already written.
+    if (!dest || !source || dest == source || rop != SRCCOPY)
+        return FALSE;
+    if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return TRUE;
+    QImage &to = dest->Pixels();
+    const QImage &from = source->Pixels();
+    const Axis columns{x, width, sourceX, sourceWidth};
+    const Axis rows{y, height, sourceY, sourceHeight};
+    const Span spanX = ClipAxis(columns, to.width(), from.width());
+    const Span spanY = ClipAxis(rows, to.height(), from.height());
+    if (spanX.First >= spanX.Last || spanY.First >= spanY.Last)
+        return TRUE;
+    CopyPixels(to, from, columns, spanX, rows, spanY);
+    dest->Changed(QRect(static_cast<int>(spanX.First), static_cast<int>(spanY.First),
+                        static_cast<int>(spanX.Last - spanX.First),
+                        static_cast<int>(spanY.Last - spanY.First)));
+    return TRUE;
+}

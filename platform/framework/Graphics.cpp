@@ -1,0 +1,200 @@
+#include "platform/framework/Graphics.h"
+
+#include "platform/drawing/BitmapFile.h"
+#include "platform/framework/BitmapSurface.h"
+#include "platform/kernel/Files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A TColor is 0x00BBGGRR; a pixel is 0xFFRRGGBB.
+constexpr TColor ChannelMask = 0xFF;
+constexpr int GreenShift = 8;
+constexpr int BlueShift = 16;
+constexpr QRgb OpaqueAlpha = 0xFF000000;
+constexpr std::size_t ReadChunk = 64 * 1024;
+// Larger than any bitmap file the reader accepts (its largest picture at 32
+// bits per pixel), so that a device or a huge file is refused unread.
+constexpr std::size_t MaxBitmapFileBytes = std::size_t{257} << 20;
+
+QRgb ToPixel(TColor colour) {
+    return qRgb(static_cast<int>(colour & ChannelMask),
+                static_cast<int>((colour >> GreenShift) & ChannelMask),
+                static_cast<int>((colour >> BlueShift) & ChannelMask));
+}
+
+TColor ToColor(QRgb pixel) {
+    return static_cast<TColor>(qRed(pixel)) | static_cast<TColor>(qGreen(pixel)) << GreenShift |
+           static_cast<TColor>(qBlue(pixel)) << BlueShift;
+}
+
+// Right - Left as StretchBlt's extent; one beyond 32 bits copies nothing.
+int Extent(std::int32_t from, std::int32_t to) {
+    const std::int64_t extent = std::int64_t{to} - from;
+    return std::in_range<int>(extent) ? static_cast<int>(extent) : 0;
+}
+
+// An uninitialised image of the given size; null when a side is 0.
+QImage NewImage(std::int32_t width, std::int32_t height) {
+    if (width == 0 || height == 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        throw Exception("Cannot make a bitmap of " + IntToStr(width) + " x " + IntToStr(height) +
+                        " pixels");
+    return image;
+}
+
+void Resize(TBitmap::Surface &surface, std::int32_t width, std::int32_t height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == surface.Width && height == surface.Height)
+        return;
+    QImage image = NewImage(width, height);
+    image.fill(Qt::white);
+    const int keptWidth = std::min(image.width(), surface.Image.width());
+    const int keptHeight = std::min(image.height(), surface.Image.height());
+    for (int y = 0; y < keptHeight; ++y)
+        std::memcpy(image.scanLine(y), surface.Image.constScanLine(y),
+                    static_cast<std::size_t>(keptWidth) * sizeof(QRgb));
+    surface.Image = std::move(image);
+    surface.Width = width;
+    surface.Height = height;
+}
+
+[[noreturn]] void RaiseOpenError(const std::string &fileName, int error) {
+    throw EFOpenError("Cannot open file \"" + fileName + "\". " +
+                      std::generic_category().message(error));
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : FFd(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor() { close(FFd); }
+    int Get() const { return FFd; }
+
+private:
+    int FFd;
+};
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName) {
+    // Without O_NONBLOCK a pipe with no writer would keep the open waiting.
+    const int fd = open(MapFileName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        RaiseOpenError(fileName, errno);
+    const FileDescriptor file(fd);
+    std::vector<std::uint8_t> bytes;
+    for (;;) {
+        const std::size_t used = bytes.size();
+        bytes.resize(used + ReadChunk);
+        const ssize_t got = read(file.Get(), bytes.data() + used, ReadChunk);
+        if (got < 0 && errno == EINTR) {
+            bytes.resize(used);
+            continue;
+        }
+        if (got < 0)
+            RaiseOpenError(fileName, errno);
+        bytes.resize(used + static_cast<std::size_t>(got));
+        if (got == 0)
+            return bytes;
+        if (bytes.size() > MaxBitmapFileBytes)
+            throw EInvalidGraphic("Bitmap file is too large");
+    }
+}
+
+} // namespace
+
+void TCanvas::FillRect(const TRect &rect) {
+    if (!FHandle)
+        return;
+    FHandle->Fill(FHandle->Clip(rect.Left, rect.Top, rect.Right, rect.Bottom),
+                  ToPixel(Brush.Color));
+}
+
+void TCanvas::StretchCopy(const TRect &dest, TCanvas &source, const TRect &sourceRect) {
+    StretchBlt(FHandle, dest.Left, dest.Top, Extent(dest.Left, dest.Right),
+               Extent(dest.Top, dest.Bottom), source.Handle(), sourceRect.Left, sourceRect.Top,
+               Extent(sourceRect.Left, sourceRect.Right), Extent(sourceRect.Top, sourceRect.Bottom),
+               CopyMode);
+}
+
+void TCanvas::DrawScaled(const TRect &rect, TBitmap &bitmap) {
+    // An empty bitmap has no extent, so StretchBlt draws nothing for it.
+    SetStretchBltMode(FHandle, COLORONCOLOR);
+    StretchBlt(FHandle, rect.Left, rect.Top, Extent(rect.Left, rect.Right),
+               Extent(rect.Top, rect.Bottom), &bitmap.Pixels().Context, 0, 0, bitmap.Width(),
+               bitmap.Height(), SRCCOPY);
+}
+
+TColor TCanvas::Pixel(std::int32_t x, std::int32_t y) const {
+    if (!FHandle || !FHandle->Pixels().valid(x, y))
+        return clBlack;
+    return ToColor(FHandle->Pixels().pixel(x, y));
+}
+
+TBitmap::TBitmap() : FSurface(std::make_unique<Surface>()) {}
+
+TBitmap::~TBitmap() = default;
+
+std::int32_t TBitmap::Width() const {
+    return FSurface->Width;
+}
+
+std::int32_t TBitmap::Height() const {
+    return FSurface->Height;
+}
+
+void TBitmap::SetWidth(std::int32_t width) {
+    Resize(*FSurface, width, FSurface->Height);
+}
+
+void TBitmap::SetHeight(std::int32_t height) {
+    Resize(*FSurface, FSurface->Width, height);
+}
+
+TCanvas &TBitmap::Canvas() {
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TCanvas>();
+        FCanvas->SetHandle(&FSurface->Context);
+    }
+    return *FCanvas;
+}
+
+TBitmap::Surface &TBitmap::Pixels() {
+    return *FSurface;
+}
+
+std::int32_t ScreenWidth() {
+    return GetSystemMetrics(SM_CXSCREEN);
+}
+
+std::int32_t ScreenHeight() {
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
+void ReadBitmapFile(TBitmap &bitmap, const std::string &fileName) {
+    const DecodedBitmap decoded = DecodeBitmapFile(ReadWholeFile(fileName));
+    QImage image = NewImage(decoded.width, decoded.height);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        const std::uint32_t *source =
+            decoded.pixels.data() + static_cast<std::size_t>(y) * image.width();
+        std::transform(source, source + image.width(), row,
+                       [](std::uint32_t rgb) { return rgb | OpaqueAlpha; });
+    }
+    // Nothing above touched the bitmap, so a failure leaves it as it was.
+    TBitmap::Surface &surface = bitmap.Pixels();
+    surface.Image = std::move(image);
+    surface.Width = decoded.width;
+    surface.Height = decoded.height;
+}

@@ -1,7 +1,9 @@
 #include "platform/kernel/Kernel.h"
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 void ExitProcess(UINT exitCode) {
@@ -12,4 +14,8 @@ void ExitProcess(UINT exitCode) {
     std::clog.flush();
     std::fflush(nullptr);
     _exit(static_cast<int>(exitCode));
+}
+
+void Sleep(DWORD milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }

@@ -117,12 +117,16 @@ TSaverThread::TSaverThread(TCanvas *canvas, const TRect &area) : TSaverBasics(ca
     BitMap1 = std::make_unique<TBitmap>();
     try {
         ReadBitmapFile(*BitMap1, FFileName);
-    } catch (const Exception &) {
+    } catch (const std::exception &) {
         // A picture that cannot be read stays empty; the animation runs all the same.
     }
     FX = StartPosition;
     FY = StartPosition;
-    FDelay = NoPauseSpeed - settings.Speed;
+    // Clamped, so that the most negative Speed gives the longest pause rather
+    // than overflowing.
+    FDelay = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        std::int64_t{NoPauseSpeed} - settings.Speed, std::numeric_limits<std::int32_t>::min(),
+        std::numeric_limits<std::int32_t>::max()));
 }
 
 TSaverThread::~TSaverThread() = default;

@@ -69,8 +69,9 @@ TEST_F(EdgeCasesTest, NegativeDistanceDriftsUpAndLeftWithInvertedStrips) {
 }
 
 TEST_F(EdgeCasesTest, SpeedBecomesThePauseAfterEachStep) {
-    const std::pair<int, int> speedsAndDelays[] = {{10, 0}, {11, -1}, {25, -15}, {1, 9},
-                                                   {9, 1},  {0, 10},  {-5, 15}};
+    const std::pair<int, int> speedsAndDelays[] = {
+        {10, 0}, {11, -1}, {25, -15}, {1, 9},
+        {9, 1},  {0, 10},  {-5, 15},  {-2147483647 - 1, 2147483647}};
     for (const auto &[speed, delay] : speedsAndDelays) {
         StoreText("Software\\Halvane\\Tumblewick!\\Config", "Speed", std::to_string(speed));
         EXPECT_EQ(Build({}).Delay(), delay) << "speed " << speed;

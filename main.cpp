@@ -3,6 +3,7 @@
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
 #include "saver/savMode.h"
+#include "shell/Password.h"
 
 #include <cstdio>
 #include <exception>
@@ -39,6 +40,8 @@ int main(int argc, char **argv) {
         case smPreview:
             break;
         case smChangePassword:
+            if (ParamWindow != 0)
+                ChangePassword();
             break;
         }
     } catch (const std::exception &error) {

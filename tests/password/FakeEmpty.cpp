@@ -1,0 +1,8 @@
+// A library that loads but exports none of the routines the program looks up.
+#include "tests/password/FakeRecord.h"
+
+namespace {
+
+const LoadRecorder Recorder("empty");
+
+} // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+// The dialog of MPR.DLL that changes the screen-saver password: the old
+// password ("ebOldPassword", only when one is set), the new one
+// ("ebNewPassword") and its confirmation ("ebConfirmPassword"). OK checks the
+// entries and stores the new hash before the dialog closes; when something is
+// wrong it stays open, shows why in "lblMessage" and empties the boxes. An
+// empty new password removes the password.
+#include "platform/syslib/ClassicDialog.h"
+
+#include <string>
+
+class TSecret;
+
+class TChangePasswordDialog : public TClassicDialog {
+public:
+    TChangePasswordDialog();
+
+    void accept() override;
+
+private:
+    // The message for what is wrong, or empty text once the new hash is stored.
+    QString Apply(const TSecret &oldPassword, const TSecret &newPassword,
+                  const TSecret &confirmation);
+    bool OldPasswordMatches(const TSecret &oldPassword);
+    bool Store(const TSecret &newPassword);
+
+    // The hash stored when the dialog opened; empty when no password is set.
+    std::string FStoredHash;
+    QLineEdit *FOldPassword = nullptr;
+    QLineEdit *FNewPassword;
+    QLineEdit *FConfirmation;
+    QLabel *FMessage;
+};

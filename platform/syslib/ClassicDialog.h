@@ -1,0 +1,31 @@
+#pragma once
+
+// The base of the system libraries' dialogs: the classic plain look (the
+// Windows style and its grey button face), a fixed size, OK and Cancel.
+#include <QDialog>
+#include <QStyle>
+#include <memory>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// Holds the dialog's style; as a base before QDialog it outlives the widgets
+// that use it.
+struct TStyleHolder {
+    std::unique_ptr<QStyle> FStyle;
+};
+
+class TClassicDialog : private TStyleHolder, public QDialog {
+protected:
+    explicit TClassicDialog(const QString &title);
+
+    // A label above a password edit box named name, added to the form.
+    QLineEdit *AddPasswordField(const QString &label, const QString &name);
+    // Adds the OK and Cancel buttons and applies the look; call it last, once
+    // every control exists, so that the style reaches them all.
+    void Finish();
+
+    QVBoxLayout *FLayout;
+};

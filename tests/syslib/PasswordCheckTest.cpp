@@ -1,0 +1,120 @@
+// VerifyScreenSavePwd of PASSWORD.CPL.
+#include "platform/framework/Thread.h"
+#include "tests/syslib/SystemLibraryTest.h"
+
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto WrongPasswordDelay = 1000ms;
+constexpr int ServeSliceMs = 10;
+constexpr auto PromptOpenFor = 300ms;
+
+// What the hive may hold when no password counts as set.
+struct NoPasswordCase {
+    const char *what;
+    bool stored;
+    DWORD type;
+    std::string data;
+};
+
+void PrintTo(const NoPasswordCase &testCase, std::ostream *stream) {
+    *stream << testCase.what;
+}
+
+class NoPasswordTest : public SystemLibraryTest,
+                       public ::testing::WithParamInterface<NoPasswordCase> {};
+
+TEST_P(NoPasswordTest, AnswersYesWithoutAPrompt) {
+    if (GetParam().stored)
+        Store(DesktopKey, HashValue, GetParam().type, GetParam().data);
+    const TDialogCounter dialogs;
+    EXPECT_NE(FVerify(0), 0);
+    EXPECT_EQ(dialogs.Count(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hive, NoPasswordTest,
+    ::testing::Values(NoPasswordCase{"Absent", false, REG_NONE, {}},
+                      NoPasswordCase{"Empty", true, REG_SZ, std::string(1, '\0')},
+                      NoPasswordCase{"NotAHash", true, REG_SZ, std::string("secret\0", 7)},
+                      NoPasswordCase{"NotText", true, REG_DWORD, std::string("\1\0\0\0", 4)}),
+    [](const auto &testCase) { return std::string(testCase.param.what); });
+
+TEST_F(SystemLibraryTest, PromptAnswersByTheEnteredPassword) {
+    StorePasswordOf("Grüße 42");
+    struct Entry {
+        const char *what;
+        QString entered;
+        QDialogButtonBox::StandardButton button;
+        bool answer;
+    };
+    const Entry entries[] = {
+        {"right", QStringLiteral("Grüße 42"), QDialogButtonBox::Ok, true},
+        {"wrong", QStringLiteral("grüße 42"), QDialogButtonBox::Ok, false},
+        {"empty", QString(), QDialogButtonBox::Ok, false},
+        {"cancelled", QStringLiteral("Grüße 42"), QDialogButtonBox::Cancel, false},
+    };
+    for (const Entry &entry : entries) {
+        SCOPED_TRACE(entry.what);
+        const TDialogCounter dialogs;
+        const auto start = Clock::now();
+        EXPECT_EQ(VerifyEntering(entry.entered, entry.button) != 0, entry.answer);
+        EXPECT_EQ(dialogs.Count(), 1);
+        if (entry.button == QDialogButtonBox::Ok && !entry.answer) {
+            EXPECT_GE(Clock::now() - start, WrongPasswordDelay);
+        }
+    }
+}
+
+// Bumps a counter on the UI thread through Synchronize, as the animation's
+// pacing thread has its steps run there.
+class CountingThread : public TThread {
+public:
+    int Count() const { return FCount; }
+    bool Finished() const { return FFinished.load(); }
+
+protected:
+    void Execute() override {
+        while (!StopRequested()) {
+            Synchronize([this] { ++FCount; });
+            std::this_thread::sleep_for(1ms);
+        }
+        FFinished.store(true);
+    }
+
+private:
+    int FCount = 0; // touched on the UI thread only
+    std::atomic<bool> FFinished{false};
+};
+
+TEST_F(SystemLibraryTest, SynchronizedCallsKeepRunningWhileThePromptIsOpen) {
+    StorePasswordOf("pass");
+    CountingThread thread;
+    thread.Start();
+    int countWhenShown = -1;
+    int countLater = -1;
+    WhenDialogShows([&](QDialog &dialog) {
+        countWhenShown = thread.Count();
+        QTimer::singleShot(PromptOpenFor, &dialog, [&] {
+            countLater = thread.Count();
+            Fill(dialog, "ebPassword", QStringLiteral("pass"));
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+    });
+    EXPECT_NE(FVerify(0), 0);
+    // The thread may be waiting for a call to be served; serve until it ends.
+    thread.RequestStop();
+    while (!thread.Finished())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, ServeSliceMs);
+    thread.WaitFor();
+    EXPECT_GE(countWhenShown, 0);
+    EXPECT_GT(countLater, countWhenShown);
+}
+
+} // namespace

@@ -2,8 +2,8 @@
 // program receives, while a window of the test's own is in the foreground.
 #include "platform/framework/Runtime.h"
 #include "saver/savMode.h"
-#include "tests/mode/RunProgram.h"
 #include "tests/mode/TestDesk.h"
+#include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
 #include "tests/support/Xvfb.h"
 
@@ -129,10 +129,12 @@ TEST_F(ProgramTest, EndsWithExitCodeZeroAndNoOutput) {
         if (!nothingToRun)
             continue;
         SCOPED_TRACE(Describe(c.words));
-        const ProgramResult result = RunProgram(TUMBLEWICK_EXECUTABLE, c.words);
-        ASSERT_TRUE(WIFEXITED(result.status)) << result.output;
+        const ProgramResult result =
+            RunProgram(TUMBLEWICK_EXECUTABLE, {c.words.begin(), c.words.end()});
+        ASSERT_TRUE(WIFEXITED(result.status)) << result.out << result.err;
         EXPECT_EQ(WEXITSTATUS(result.status), 0);
-        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
         ++rowsRun;
     }
     EXPECT_GT(rowsRun, 0);

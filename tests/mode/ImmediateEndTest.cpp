@@ -1,5 +1,5 @@
 // ExitProcess ends the process at once, keeping only the buffered output.
-#include "tests/mode/RunProgram.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,9 +10,10 @@ TEST(ImmediateEndTest, WritesBufferedOutputAndRunsNothingElse) {
     for (const char *exitCode : {"0", "1", "3"}) {
         SCOPED_TRACE(exitCode);
         const ProgramResult result = RunProgram(IMMEDIATE_END_PROBE, {exitCode});
-        ASSERT_TRUE(WIFEXITED(result.status)) << result.output;
+        ASSERT_TRUE(WIFEXITED(result.status)) << result.out << result.err;
         EXPECT_EQ(WEXITSTATUS(result.status), std::stoi(exitCode));
-        EXPECT_EQ(result.output, "stdio iostream");
+        EXPECT_EQ(result.out, "stdio iostream");
+        EXPECT_EQ(result.err, "");
     }
 }
 

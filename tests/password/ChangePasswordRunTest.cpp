@@ -1,6 +1,6 @@
 // The change-password run of the real program: /a and a window.
-#include "tests/mode/RunProgram.h"
 #include "tests/password/SystemFolder.h"
+#include "tests/support/RunProgram.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,11 +46,13 @@ TEST_P(ChangePasswordRunTest, EndsSilentlyWithExitCodeZero) {
     if (GetParam().library)
         Place(*GetParam().library, "MPR.DLL");
 
-    const ProgramResult result = RunProgram(TUMBLEWICK_EXECUTABLE, GetParam().words);
+    const ProgramResult result =
+        RunProgram(TUMBLEWICK_EXECUTABLE, {GetParam().words.begin(), GetParam().words.end()});
 
-    ASSERT_TRUE(WIFEXITED(result.status)) << result.output;
+    ASSERT_TRUE(WIFEXITED(result.status)) << result.out << result.err;
     EXPECT_EQ(WEXITSTATUS(result.status), 0);
-    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
     EXPECT_EQ(Record(), GetParam().record);
 }
 

@@ -1,15 +1,11 @@
 #include "tests/tool/RegToolFixture.h"
 
 #include "platform/registry/Registry.h"
+#include "tests/support/RunProgram.h"
 
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
@@ -48,35 +44,12 @@ void ReadKey(HKEY key, const std::string &path, KeyTree &tree) {
 } // namespace
 
 ToolRun RegToolTest::Run(const std::vector<std::string> &arguments) {
-    const std::filesystem::path outFile = FDirectory / "stdout.txt";
-    const std::filesystem::path errFile = FDirectory / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> words{TUMBLEWICK_REG_PATH};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, TUMBLEWICK_REG_PATH, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const ProgramResult result = RunProgram(TUMBLEWICK_REG_PATH, arguments);
     ToolRun run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << TUMBLEWICK_REG_PATH;
-        return run;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    run.out = ReadFile(outFile);
-    run.err = ReadFile(errFile);
+    if (WIFEXITED(result.status))
+        run.exitCode = WEXITSTATUS(result.status);
+    run.out = result.out;
+    run.err = result.err;
     return run;
 }
 

@@ -7,11 +7,11 @@
 struct ProgramResult {
     // As waitpid reports it; not an exit when the program could not start.
     int status;
-    // Standard output and standard error together, in the order written.
-    std::string output;
+    std::string out;
+    std::string err;
 };
 
 // Runs path with words as its arguments, in the test's environment. A
 // program still running after a few seconds is killed, which shows as a
 // signal in the status.
-ProgramResult RunProgram(const std::string &path, const std::vector<const char *> &words);
+ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words);

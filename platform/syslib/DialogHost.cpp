@@ -1,6 +1,8 @@
 #include "platform/syslib/DialogHost.h"
 
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -39,6 +41,12 @@ TApplicationScope::~TApplicationScope() = default;
 TDialogOwner::TDialogOwner(QDialog &dialog, HWND window) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Centred on the screen, where the full-screen saver is; without a window
+    // manager nothing else would place it.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        dialog.adjustSize();
+        dialog.move(screen->geometry().center() - dialog.rect().center());
+    }
     if (!X11WindowExists(window))
         return;
     FForeignWindow.reset(QWindow::fromWinId(window));

@@ -1,6 +1,7 @@
 #include "platform/drawing/Gdi.h"
 
 #include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/WindowContextHook.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -112,9 +113,8 @@ int GetSystemMetrics(int index) {
 }
 
 HDC GetDC(HWND window) {
-    // Windows have no device context of their own yet; only the screen has.
     if (window != 0)
-        return nullptr;
+        return MakeWindowContext(window).release();
     QScreen *screen = PrimaryScreen();
     if (!screen)
         return nullptr;
@@ -123,8 +123,13 @@ HDC GetDC(HWND window) {
 }
 
 int ReleaseDC(HWND window, HDC dc) {
-    if (window != 0)
-        return 0;
+    if (window != 0) {
+        auto *context = dynamic_cast<WindowContext *>(dc);
+        if (!context || context->Window() != window)
+            return 0;
+        delete context;
+        return 1;
+    }
     // Only the screen's contexts come from GetDC; a bitmap's belongs to the bitmap.
     auto *screen = dynamic_cast<ScreenContext *>(dc);
     if (!screen)

@@ -1,0 +1,15 @@
+#include "platform/drawing/WindowContextHook.h"
+
+namespace {
+
+WindowContextMaker Maker = nullptr;
+
+} // namespace
+
+void SetWindowContextMaker(WindowContextMaker maker) {
+    Maker = maker;
+}
+
+std::unique_ptr<WindowContext> MakeWindowContext(HWND window) {
+    return Maker ? Maker(window) : nullptr;
+}

@@ -1,0 +1,79 @@
+#include "platform/windows/Display.h"
+
+#include "platform/windows/NativeEvents.h"
+#include "platform/windows/WindowContext.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstring>
+
+namespace {
+
+struct ConnectionCloser {
+    void operator()(xcb_connection_t *connection) const { xcb_disconnect(connection); }
+};
+using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
+
+xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
+        xcb_screen_next(&screens);
+    if (screens.rem == 0)
+        return XCB_WINDOW_NONE;
+    return screens.data->root;
+}
+
+} // namespace
+
+bool EnsureApplication() {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "tumblewick";
+        static char *argv[] = {name, nullptr};
+        // Widget dialogs share it later, so it is a QApplication. It lives
+        // until the process ends, as the framework's own would.
+        new QApplication(argc, argv);
+    }
+    if (!qGuiApp)
+        return false;
+    InstallNativeEvents();
+    InstallWindowContexts();
+    return true;
+}
+
+xcb_connection_t *ApplicationConnection() {
+    if (!qGuiApp)
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t root)> &use) {
+    int screenNumber = 0;
+    if (xcb_connection_t *own = ApplicationConnection()) {
+        // The application connected to the display that DISPLAY names.
+        char *host = nullptr;
+        int display = 0;
+        if (xcb_parse_display(nullptr, &host, &display, &screenNumber) != 0)
+            std::free(host);
+        use(own, ScreenRoot(own, screenNumber));
+        return true;
+    }
+    const Connection connection(xcb_connect(nullptr, &screenNumber));
+    if (xcb_connection_has_error(connection.get()))
+        return false;
+    const xcb_window_t root = ScreenRoot(connection.get(), screenNumber);
+    if (root == XCB_WINDOW_NONE)
+        return false;
+    use(connection.get(), root);
+    return true;
+}
+
+xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists) {
+    const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, onlyIfExists ? 1 : 0, std::strlen(name), name),
+        nullptr));
+    if (!atom)
+        return XCB_ATOM_NONE;
+    return atom->atom;
+}

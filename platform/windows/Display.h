@@ -1,0 +1,29 @@
+#pragma once
+
+// The application object and the X connection, inside the platform only.
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <xcb/xcb.h>
+
+// xcb replies are malloc'd and released with free.
+struct ReplyFreer {
+    void operator()(void *reply) const { std::free(reply); }
+};
+template <typename T> using Reply = std::unique_ptr<T, ReplyFreer>;
+
+// Creates the application object when the process has none, and sets up what
+// our windows need of it (the native event filter, window device contexts).
+// False when there is no GUI application and none can be made.
+bool EnsureApplication();
+
+// The application's own X connection; null without an application on X11.
+xcb_connection_t *ApplicationConnection();
+
+// Calls use with the application's X connection, or with a short-lived one
+// of its own when there is no application on X11, and the default screen's
+// root. False when no display can be reached.
+bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t root)> &use);
+
+// The atom of name; XCB_ATOM_NONE when onlyIfExists and nobody has made it.
+xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists);

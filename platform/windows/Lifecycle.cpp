@@ -1,0 +1,144 @@
+#include "platform/windows/Lifecycle.h"
+
+#include "platform/windows/Display.h"
+#include "platform/windows/PlatformWindow.h"
+#include "platform/windows/WindowClass.h"
+
+namespace {
+
+bool WindowExists(xcb_connection_t *connection, HWND window) {
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    return geometry != nullptr;
+}
+
+bool WindowExists(HWND window) {
+    if (FindPlatformWindow(window))
+        return true;
+    bool exists = false;
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
+        exists = WindowExists(connection, window);
+    });
+    return exists;
+}
+
+// Asks for the destruction notice of a window of another process, keeping
+// whatever else the application selected on it.
+void WatchForeignWindow(xcb_connection_t *connection, HWND window) {
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes)
+        return;
+    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(connection);
+}
+
+// The Qt window for a child's parent: ours, or a foreign one made for it
+// (Qt makes one for any id, so the window is checked first). Null when the
+// parent does not exist or foreign windows cannot be reached.
+QWindow *ParentWindow(HWND parent) {
+    if (PlatformWindow *ours = FindPlatformWindow(parent))
+        return ours;
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection || !WindowExists(connection, parent))
+        return nullptr;
+    QWindow *foreign = QWindow::fromWinId(parent);
+    if (foreign)
+        WatchForeignWindow(connection, parent);
+    return foreign;
+}
+
+// The window of a failed creation, gone without any message.
+void Discard(PlatformWindow *window) {
+    window->BeginEnd();
+    UnregisterPlatformWindow(window->Handle());
+    QWindow *foreign = window->ForeignParent();
+    window->destroy();
+    window->deleteLater();
+    if (foreign)
+        foreign->deleteLater();
+}
+
+} // namespace
+
+HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowName, DWORD style,
+                     int x, int y, int width, int height, HWND parent, HMENU menu,
+                     HINSTANCE instance, void *param) {
+    const WNDCLASSA *windowClass = FindWindowClass(className);
+    if (!windowClass || !EnsureApplication())
+        return 0;
+    const bool child = (style & WS_CHILD) != 0;
+    QWindow *parentWindow = nullptr;
+    if (child) {
+        parentWindow = parent ? ParentWindow(parent) : nullptr;
+        if (!parentWindow)
+            return 0;
+    } else if (parent != 0 && !WindowExists(parent)) {
+        // The owner of a top-level window must exist; it has no other effect.
+        return 0;
+    }
+    auto *window = new PlatformWindow(windowClass->lpfnWndProc, style, exStyle, parentWindow);
+    window->setTitle(QString::fromLocal8Bit(windowName ? windowName : ""));
+    window->setGeometry(x, y, width, height);
+    window->Create();
+    const HWND handle = window->Handle();
+    RegisterPlatformWindow(window);
+    CREATESTRUCTA creation{
+        param,      instance,  menu,   parent, height, width, y, x, static_cast<LONG>(style),
+        windowName, className, exStyle};
+    const auto creationData = reinterpret_cast<LPARAM>(&creation);
+    if (!SendMessageA(handle, WM_NCCREATE, 0, creationData)) {
+        Discard(window);
+        return 0;
+    }
+    constexpr LRESULT CreationRefused = -1;
+    if (SendMessageA(handle, WM_CREATE, 0, creationData) == CreationRefused) {
+        DestroyWindow(handle);
+        return 0;
+    }
+    // The procedure may have destroyed the window while it was being created.
+    if (!FindPlatformWindow(handle))
+        return 0;
+    if (style & WS_VISIBLE)
+        window->show();
+    return handle;
+}
+
+void EndWindow(PlatformWindow &window) {
+    if (!window.BeginEnd())
+        return;
+    const HWND handle = window.Handle();
+    SendMessageA(handle, WM_DESTROY, 0, 0);
+    for (PlatformWindow *other : PlatformWindows()) {
+        if (other->parent() == &window)
+            EndWindow(*other);
+    }
+    UnregisterPlatformWindow(handle);
+    QWindow *foreign = window.ForeignParent();
+    window.destroy();
+    // Later, since the window may be inside one of its own event handlers.
+    window.deleteLater();
+    if (foreign)
+        foreign->deleteLater();
+}
+
+BOOL DestroyWindow(HWND handle) {
+    PlatformWindow *window = FindPlatformWindow(handle);
+    if (!window)
+        return FALSE;
+    EndWindow(*window);
+    return TRUE;
+}
+
+void WindowGone(HWND id) {
+    if (PlatformWindow *ours = FindPlatformWindow(id)) {
+        EndWindow(*ours);
+        return;
+    }
+    for (PlatformWindow *window : PlatformWindows()) {
+        const QWindow *foreign = window->ForeignParent();
+        if (foreign && foreign->winId() == id)
+            EndWindow(*window);
+    }
+}

@@ -1,0 +1,79 @@
+#include "platform/windows/NativeEvents.h"
+
+#include "platform/windows/Display.h"
+#include "platform/windows/Lifecycle.h"
+#include "platform/windows/PlatformWindow.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace {
+
+constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
+constexpr std::uint8_t MessageFormat = 32;
+constexpr std::uint8_t SentEventBit = 0x80;
+
+// The handling runs later, outside Qt's reading of X events, so that a
+// window procedure may do anything there, a modal dialog included.
+void Later(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+class NativeEvents final : public QAbstractNativeEventFilter {
+public:
+    // The atom's value belongs to the X server of the application.
+    void SetMessageAtom(xcb_atom_t atom) { FMessageAtom = atom; }
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        switch (event->response_type & ~SentEventBit) {
+        case XCB_DESTROY_NOTIFY:
+            OnDestroyed(*reinterpret_cast<const xcb_destroy_notify_event_t *>(event));
+            return false;
+        case XCB_CLIENT_MESSAGE:
+            return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static void OnDestroyed(const xcb_destroy_notify_event_t &event) {
+        const HWND id = event.window;
+        Later([id] { WindowGone(id); });
+    }
+
+    // Delivered as if sent to the window: data[0..2] are message, wParam and
+    // lParam, the last a signed 32-bit value.
+    bool OnClientMessage(const xcb_client_message_event_t &event) const {
+        if (event.type != FMessageAtom || event.format != MessageFormat ||
+            !FindPlatformWindow(event.window))
+            return false;
+        const HWND window = event.window;
+        const UINT number = event.data.data32[0];
+        const WPARAM wParam = event.data.data32[1];
+        const LPARAM lParam = static_cast<std::int32_t>(event.data.data32[2]);
+        Later([=] { SendMessageA(window, number, wParam, lParam); });
+        return true;
+    }
+
+    xcb_atom_t FMessageAtom = XCB_ATOM_NONE;
+};
+
+} // namespace
+
+void InstallNativeEvents() {
+    static QPointer<QCoreApplication> installedOn;
+    QCoreApplication *application = QCoreApplication::instance();
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection || installedOn == application)
+        return;
+    installedOn = application;
+    // One filter serves every application the process makes in turn.
+    static NativeEvents filter;
+    filter.SetMessageAtom(InternAtom(connection, MessageAtomName, false));
+    application->installNativeEventFilter(&filter);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// X events that Qt leaves unnoticed: destruction of our windows and of
+// their foreign parents, and messages sent to our windows by other processes.
+
+// Installs the filter on the application's X events, once per application.
+void InstallNativeEvents();

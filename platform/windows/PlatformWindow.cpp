@@ -1,0 +1,144 @@
+#include "platform/windows/PlatformWindow.h"
+
+#include "platform/windows/Input.h"
+
+#include <QExposeEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+
+namespace {
+
+constexpr QRgb NewSurfaceColour = 0xFF000000;
+constexpr int SizeHeightShift = 16;
+constexpr WPARAM SIZE_RESTORED = 0;
+
+Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
+    Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
+    if (!child && (style & WS_POPUP))
+        flags |= Qt::FramelessWindowHint;
+    if (exStyle & WS_EX_TOPMOST)
+        flags |= Qt::WindowStaysOnTopHint;
+    // Pointer events then reach the window below, as a disabled child's
+    // input goes to its parent.
+    if (style & WS_DISABLED)
+        flags |= Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus;
+    return flags;
+}
+
+} // namespace
+
+PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent)
+    : QWindow(parent), FProcedure(procedure), FStyle(style), FBackingStore(this) {
+    setSurfaceType(QSurface::RasterSurface);
+    setFlags(FlagsFor(style, exStyle, parent != nullptr));
+}
+
+void PlatformWindow::Create() {
+    create();
+    FHandle = static_cast<HWND>(winId());
+    ResizeSurface();
+}
+
+QWindow *PlatformWindow::ForeignParent() const {
+    QWindow *window = parent();
+    return window && !dynamic_cast<PlatformWindow *>(window) ? window : nullptr;
+}
+
+QImage *PlatformWindow::Surface() {
+    return FSurface.isNull() ? nullptr : &FSurface;
+}
+
+void PlatformWindow::ViewSurface() {
+    FSurface = QImage();
+    QPaintDevice *device = FBackingStore.paintDevice();
+    if (!device || device->devType() != QInternal::Image)
+        return;
+    auto *image = static_cast<QImage *>(device);
+    // Qt keeps opaque windows in premultiplied ARGB, whose words are laid out
+    // as ours are; every pixel we write is opaque.
+    if (image->format() != QImage::Format_RGB32 &&
+        image->format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    FSurface = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(),
+                      QImage::Format_RGB32);
+}
+
+void PlatformWindow::Flush(const QRect &rect) {
+    if (!isExposed() || FEnding)
+        return;
+    // The pixels are written already; begin and end let the backing store
+    // finish any transfer of that region before it is sent again.
+    const QRegion region(rect);
+    FBackingStore.beginPaint(region);
+    FBackingStore.endPaint();
+    FBackingStore.flush(region);
+}
+
+void PlatformWindow::ResizeSurface() {
+    // The backing store makes its new image at the next beginPaint.
+    FBackingStore.resize(size());
+    const QRegion whole(QRect(QPoint(0, 0), size()));
+    FBackingStore.beginPaint(whole);
+    ViewSurface();
+    // A new surface shows black until something is drawn on it.
+    if (QImage *pixels = Surface())
+        pixels->fill(NewSurfaceColour);
+    FBackingStore.endPaint();
+    const QSize previous = std::exchange(FReportedSize, size());
+    if (previous.isValid() && previous != size() && !FEnding) {
+        const LPARAM extent = static_cast<LPARAM>(size().height()) << SizeHeightShift |
+                              static_cast<LPARAM>(size().width());
+        SendMessageA(Handle(), WM_SIZE, SIZE_RESTORED, extent);
+    }
+}
+
+bool PlatformWindow::event(QEvent *event) {
+    if (event->type() != QEvent::Close)
+        return QWindow::event(event);
+    // The window manager's close request. Qt may go on to close the window
+    // only when the procedure has destroyed it.
+    const HWND handle = Handle();
+    if (!FEnding)
+        SendMessageA(handle, WM_CLOSE, 0, 0);
+    event->setAccepted(FindPlatformWindow(handle) == nullptr);
+    return true;
+}
+
+void PlatformWindow::exposeEvent(QExposeEvent *) {
+    if (!isExposed())
+        return;
+    Flush(QRect(QPoint(0, 0), size()));
+    FNeedsPaint = true;
+    FNeedsErase = true;
+}
+
+void PlatformWindow::resizeEvent(QResizeEvent *) {
+    ResizeSurface();
+}
+
+void PlatformWindow::keyPressEvent(QKeyEvent *event) {
+    if (Disabled() || FEnding)
+        return;
+    PostMessageA(Handle(), KeyMessage(*event), VirtualKey(*event), KeyData(*event));
+}
+
+void PlatformWindow::PostMouse(UINT message, const QMouseEvent &event) {
+    if (Disabled() || FEnding)
+        return;
+    PostMessageA(Handle(), message, MouseKeys(event), MousePosition(event));
+}
+
+void PlatformWindow::mousePressEvent(QMouseEvent *event) {
+    if (const UINT message = ButtonMessage(event->button(), true))
+        PostMouse(message, *event);
+}
+
+void PlatformWindow::mouseReleaseEvent(QMouseEvent *event) {
+    if (const UINT message = ButtonMessage(event->button(), false))
+        PostMouse(message, *event);
+}
+
+void PlatformWindow::mouseMoveEvent(QMouseEvent *event) {
+    PostMouse(WM_MOUSEMOVE, *event);
+}

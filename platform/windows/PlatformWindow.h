@@ -1,0 +1,74 @@
+#pragma once
+
+// The Qt window behind each HWND of ours, and the table that finds it.
+#include "platform/windows/Window.h"
+
+#include <QBackingStore>
+#include <QImage>
+#include <QWindow>
+#include <utility>
+#include <vector>
+
+class PlatformWindow final : public QWindow {
+public:
+    // A child when parent is given (a window of ours or a foreign one).
+    PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent);
+
+    // Creates the native window; the handle is its X11 window id from then on.
+    void Create();
+    HWND Handle() const { return FHandle; }
+    WNDPROC Procedure() const { return FProcedure; }
+    bool Disabled() const { return (FStyle & WS_DISABLED) != 0; }
+
+    // The backing store's pixels, on which drawing is immediate; null when
+    // the backing store keeps no 32-bit image.
+    QImage *Surface();
+    // Shows the pixels of rect on the screen, when the window is exposed.
+    void Flush(const QRect &rect);
+    // Sizes the surface to the window, black, and reports a change of size.
+    void ResizeSurface();
+
+    // Exposed and not validated since, and not erased since.
+    bool NeedsPaint() const { return FNeedsPaint; }
+    void Validate() { FNeedsPaint = false; }
+    bool TakeErase() { return std::exchange(FNeedsErase, false); }
+
+    // Set once destruction has begun, so that WM_DESTROY comes only once.
+    bool BeginEnd() { return !std::exchange(FEnding, true); }
+
+    // The foreign window that this child lies in, or null.
+    QWindow *ForeignParent() const;
+
+protected:
+    bool event(QEvent *event) override;
+    void exposeEvent(QExposeEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    // Points FSurface at the backing store's current image.
+    void ViewSurface();
+    void PostMouse(UINT message, const QMouseEvent &event);
+
+    WNDPROC FProcedure;
+    HWND FHandle = 0;
+    DWORD FStyle;
+    QBackingStore FBackingStore;
+    // Format_RGB32 over the backing store's own pixels, without a copy.
+    QImage FSurface;
+    QSize FReportedSize;
+    bool FNeedsPaint = false;
+    bool FNeedsErase = false;
+    bool FEnding = false;
+};
+
+// The window of ours with that handle, or null.
+PlatformWindow *FindPlatformWindow(HWND handle);
+void RegisterPlatformWindow(PlatformWindow *window);
+void UnregisterPlatformWindow(HWND handle);
+// Every window of ours, for the message loop's search for paints and for
+// the destruction of children.
+std::vector<PlatformWindow *> PlatformWindows();

@@ -1,0 +1,6 @@
+#pragma once
+
+// Device contexts of our windows: GetDC of a window draws on its surface.
+
+// Hands the maker of window contexts to the drawing calls.
+void InstallWindowContexts();

@@ -2,9 +2,9 @@
 // program receives, while a window of the test's own is in the foreground.
 #include "platform/framework/Runtime.h"
 #include "saver/savMode.h"
-#include "tests/mode/TestDesk.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
+#include "tests/support/TestDesk.h"
 #include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>

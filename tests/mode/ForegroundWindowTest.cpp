@@ -1,7 +1,7 @@
 // GetForegroundWindow against a real X server, with and without a window
 // manager's answer on the root.
 #include "platform/windows/User.h"
-#include "tests/mode/TestDesk.h"
+#include "tests/support/TestDesk.h"
 #include "tests/support/Xvfb.h"
 
 #include <gtest/gtest.h>

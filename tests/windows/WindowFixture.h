@@ -5,8 +5,8 @@
 // message and may answer some itself, and a message loop that runs until
 // a condition holds.
 #include "platform/windows/Window.h"
+#include "tests/support/TestDesk.h"
 #include "tests/support/Xvfb.h"
-#include "tests/windows/ForeignDesk.h"
 
 #include <cstddef>
 #include <functional>
@@ -40,5 +40,5 @@ class WindowTest : public XvfbTest {
 protected:
     void SetUp() override;
 
-    ForeignDesk FDesk;
+    TestDesk FDesk;
 };

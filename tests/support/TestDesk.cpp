@@ -1,4 +1,4 @@
-#include "tests/windows/ForeignDesk.h"
+#include "tests/support/TestDesk.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,12 +21,12 @@ template <typename T> using Reply = std::unique_ptr<T, Freer>;
 
 } // namespace
 
-ForeignDesk::~ForeignDesk() {
+TestDesk::~TestDesk() {
     if (FConnection)
         xcb_disconnect(FConnection);
 }
 
-void ForeignDesk::Connect() {
+void TestDesk::Connect() {
     int screenNumber = 0;
     FConnection = xcb_connect(nullptr, &screenNumber);
     ASSERT_EQ(xcb_connection_has_error(FConnection), 0) << "no X display";
@@ -37,15 +37,15 @@ void ForeignDesk::Connect() {
     FRoot = screens.data->root;
 }
 
-void ForeignDesk::Check(xcb_void_cookie_t cookie, const std::string &what) {
+void TestDesk::Check(xcb_void_cookie_t cookie, const std::string &what) {
     const Reply<xcb_generic_error_t> error(xcb_request_check(FConnection, cookie));
     EXPECT_EQ(error, nullptr) << what << " failed with X error "
                               << (error ? static_cast<int>(error->error_code) : 0);
 }
 
-xcb_window_t ForeignDesk::CreateWindow(xcb_window_t parent, std::int16_t x, std::int16_t y,
-                                       std::uint16_t width, std::uint16_t height,
-                                       std::uint16_t border) {
+xcb_window_t TestDesk::CreateWindow(xcb_window_t parent, std::int16_t x, std::int16_t y,
+                                    std::uint16_t width, std::uint16_t height,
+                                    std::uint16_t border) {
     const xcb_window_t window = xcb_generate_id(FConnection);
     Check(xcb_create_window_checked(FConnection, XCB_COPY_FROM_PARENT, window, parent, x, y, width,
                                     height, border, XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -55,11 +55,23 @@ xcb_window_t ForeignDesk::CreateWindow(xcb_window_t parent, std::int16_t x, std:
     return window;
 }
 
-void ForeignDesk::Destroy(xcb_window_t window) {
+void TestDesk::Destroy(xcb_window_t window) {
     Check(xcb_destroy_window_checked(FConnection, window), "DestroyWindow");
 }
 
-std::optional<ForeignGeometry> ForeignDesk::Geometry(xcb_window_t window) {
+void TestDesk::Focus(xcb_window_t window) {
+    Check(
+        xcb_set_input_focus_checked(FConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME),
+        "SetInputFocus");
+}
+
+void TestDesk::PublishActiveWindow(xcb_window_t window, xcb_atom_t type) {
+    Check(xcb_change_property_checked(FConnection, XCB_PROP_MODE_REPLACE, FRoot,
+                                      Atom("_NET_ACTIVE_WINDOW"), type, 32, 1, &window),
+          "ChangeProperty");
+}
+
+std::optional<ForeignGeometry> TestDesk::Geometry(xcb_window_t window) {
     const Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(FConnection, xcb_get_geometry(FConnection, window), nullptr));
     const Reply<xcb_query_tree_reply_t> tree(
@@ -70,15 +82,15 @@ std::optional<ForeignGeometry> ForeignDesk::Geometry(xcb_window_t window) {
                            geometry->height};
 }
 
-xcb_atom_t ForeignDesk::Atom(const char *name) {
+xcb_atom_t TestDesk::Atom(const char *name) {
     const Reply<xcb_intern_atom_reply_t> atom(xcb_intern_atom_reply(
         FConnection, xcb_intern_atom(FConnection, 0, std::strlen(name), name), nullptr));
     EXPECT_NE(atom, nullptr) << name;
     return atom ? atom->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
-void ForeignDesk::SendClientMessage(xcb_window_t window, xcb_atom_t type,
-                                    const std::uint32_t (&data)[3]) {
+void TestDesk::SendClientMessage(xcb_window_t window, xcb_atom_t type,
+                                 const std::uint32_t (&data)[3]) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = MessageFormat;
@@ -91,18 +103,18 @@ void ForeignDesk::SendClientMessage(xcb_window_t window, xcb_atom_t type,
           "SendEvent");
 }
 
-void ForeignDesk::SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
-                              std::int32_t lParam) {
+void TestDesk::SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
+                           std::int32_t lParam) {
     SendClientMessage(window, Atom(MessageAtomName),
                       {message, wParam, static_cast<std::uint32_t>(lParam)});
 }
 
-void ForeignDesk::RequestClose(xcb_window_t window) {
+void TestDesk::RequestClose(xcb_window_t window) {
     SendClientMessage(window, Atom("WM_PROTOCOLS"),
                       {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0});
 }
 
-std::uint32_t ForeignDesk::RootPixel(std::int16_t x, std::int16_t y) {
+std::uint32_t TestDesk::RootPixel(std::int16_t x, std::int16_t y) {
     const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
         FConnection,
         xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, x, y, 1, 1, AllPlanes),

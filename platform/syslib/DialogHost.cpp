@@ -1,31 +1,20 @@
 #include "platform/syslib/DialogHost.h"
 
+#include "platform/windows/XcbReply.h"
+
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QtGui/qguiapplication_platform.h>
-#include <cstdlib>
-#include <xcb/xcb.h>
 
 namespace {
 
-// xcb hands out replies and errors to be released with free.
-struct XcbFreer {
-    void operator()(void *pointer) const { std::free(pointer); }
-};
-
-// QWindow::fromWinId accepts any id, so the window is looked up first. The
-// error of a missing window is taken here, so Qt does not report it.
+// QWindow::fromWinId accepts any id, so the window is looked up first.
 bool X11WindowExists(HWND window) {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || window == 0)
         return false;
-    xcb_connection_t *connection = x11->connection();
-    xcb_generic_error_t *error = nullptr;
-    const std::unique_ptr<xcb_get_geometry_reply_t, XcbFreer> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), &error));
-    std::free(error);
-    return geometry != nullptr;
+    return WindowGeometry(x11->connection(), window) != nullptr;
 }
 
 } // namespace

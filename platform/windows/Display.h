@@ -1,16 +1,10 @@
 #pragma once
 
 // The application object and the X connection, inside the platform only.
-#include <cstdlib>
-#include <functional>
-#include <memory>
-#include <xcb/xcb.h>
+#include "platform/windows/XcbReply.h"
 
-// xcb replies are malloc'd and released with free.
-struct ReplyFreer {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, ReplyFreer>;
+#include <functional>
+#include <xcb/xcb.h>
 
 // Creates the application object when the process has none, and sets up what
 // our windows need of it (the native event filter, window device contexts).

@@ -6,8 +6,7 @@ BOOL GetWindowRect(HWND window, RECT *rect) {
         return FALSE;
     BOOL found = FALSE;
     WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
-        const Reply<xcb_get_geometry_reply_t> geometry(
-            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+        const Reply<xcb_get_geometry_reply_t> geometry = WindowGeometry(connection, window);
         if (!geometry)
             return;
         // The origin of the inside of the window, on the screen.

@@ -6,18 +6,12 @@
 
 namespace {
 
-bool WindowExists(xcb_connection_t *connection, HWND window) {
-    const Reply<xcb_get_geometry_reply_t> geometry(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    return geometry != nullptr;
-}
-
 bool WindowExists(HWND window) {
     if (FindPlatformWindow(window))
         return true;
     bool exists = false;
     WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
-        exists = WindowExists(connection, window);
+        exists = WindowGeometry(connection, window) != nullptr;
     });
     return exists;
 }
@@ -41,7 +35,7 @@ QWindow *ParentWindow(HWND parent) {
     if (PlatformWindow *ours = FindPlatformWindow(parent))
         return ours;
     xcb_connection_t *connection = ApplicationConnection();
-    if (!connection || !WindowExists(connection, parent))
+    if (!connection || !WindowGeometry(connection, parent))
         return nullptr;
     QWindow *foreign = QWindow::fromWinId(parent);
     if (foreign)

@@ -125,20 +125,25 @@ TEST_F(UiThreadTest, OnTheUiThreadTheCallRunsAtOnce) {
     EXPECT_THROW(notStarted.Synchronize([] { throw StepError("direct"); }), StepError);
 }
 
-TEST(SynchronizeWithoutApplication, RaisesOnTheCallerWithoutRunningTheCall) {
+// A thread that hands one call over and keeps what became of it.
+struct RefusedCall {
     bool ran = false;
     std::string message;
-    BodyThread thread([&](BodyThread &self) {
+    BodyThread thread{[this](BodyThread &self) {
         try {
-            self.Synchronize([&] { ran = true; });
+            self.Synchronize([this] { ran = true; });
         } catch (const Exception &error) {
             message = error.Message();
         }
-    });
-    thread.Start();
-    thread.WaitFor();
-    EXPECT_FALSE(ran);
-    EXPECT_FALSE(message.empty());
+    }};
+};
+
+TEST(SynchronizeWithoutApplication, RaisesOnTheCallerWithoutRunningTheCall) {
+    RefusedCall call;
+    call.thread.Start();
+    call.thread.WaitFor();
+    EXPECT_FALSE(call.ran);
+    EXPECT_FALSE(call.message.empty());
 }
 
 // Drops every call handed to the UI thread undelivered, as destroying the
@@ -163,21 +168,13 @@ TEST_F(UiThreadTest, CallThatIsDroppedRaisesOnTheCaller) {
     QEventLoop loop;
     CallDropper dropper(loop);
     FApplication->installEventFilter(&dropper);
-    bool ran = false;
-    std::string message;
-    BodyThread thread([&](BodyThread &self) {
-        try {
-            self.Synchronize([&] { ran = true; });
-        } catch (const Exception &error) {
-            message = error.Message();
-        }
-    });
-    thread.Start();
+    RefusedCall call;
+    call.thread.Start();
     loop.exec();
-    thread.WaitFor();
+    call.thread.WaitFor();
 
-    EXPECT_FALSE(ran);
-    EXPECT_FALSE(message.empty());
+    EXPECT_FALSE(call.ran);
+    EXPECT_FALSE(call.message.empty());
 }
 
 } // namespace

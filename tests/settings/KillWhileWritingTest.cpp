@@ -4,22 +4,23 @@
 #include "tests/settings/WriterSets.h"
 #include "tests/support/TempHive.h"
 
+#include <chrono>
+#include <random>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
-
 extern char **environ;
 
 namespace {
 
 constexpr int Kills = 40;
+constexpr auto WriterStartLimit = std::chrono::seconds(30);
 
-template <typename Field> bool OneOfTheSets(Field SaverSettings::*field, const SaverSettings &read) {
+template <typename Field>
+bool OneOfTheSets(Field SaverSettings::*field, const SaverSettings &read) {
     return read.*field == FirstSet.*field || read.*field == SecondSet.*field;
 }
 
@@ -76,29 +77,36 @@ private:
 
 using KillWhileWritingTest = TempHive;
 
+// Reads until the writer has stored a value of its second set, so that the
+// kill below lands while it writes however slowly it started; false after a
+// generous limit.
+bool ReadUntilTheWriterHasWritten() {
+    const auto limit = std::chrono::steady_clock::now() + WriterStartLimit;
+    while (std::chrono::steady_clock::now() < limit) {
+        const SaverSettings read = ReadSettings();
+        ExpectEveryValueFromASet(read);
+        if (read.Distance == SecondSet.Distance)
+            return true;
+    }
+    return false;
+}
+
 TEST_F(KillWhileWritingTest, HiveStaysIntactAndValuesWhole) {
-    WriteSettings(FirstSet);
     std::mt19937 random(20261218);
-    std::uniform_int_distribution<int> lifetimeMs(2, 60);
-    int reads = 0;
-    bool sawSecondSet = false;
+    std::uniform_int_distribution<int> extraLifetimeMs(0, 30);
     for (int round = 0; round < Kills; ++round) {
+        WriteSettings(FirstSet);
         Writer writer;
         ASSERT_TRUE(writer.Started());
-        const auto until = std::chrono::steady_clock::now() +
-                           std::chrono::milliseconds(lifetimeMs(random));
-        while (std::chrono::steady_clock::now() < until) {
-            const SaverSettings read = ReadSettings();
-            ExpectEveryValueFromASet(read);
-            sawSecondSet = sawSecondSet || read.Distance == SecondSet.Distance;
-            ++reads;
-        }
+        ASSERT_TRUE(ReadUntilTheWriterHasWritten()) << "no writer got as far as its second set";
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(extraLifetimeMs(random));
+        while (std::chrono::steady_clock::now() < until)
+            ExpectEveryValueFromASet(ReadSettings());
         ASSERT_EQ(writer.KillAndReap(), SIGKILL) << "the writer ended by itself";
         ExpectEveryValueFromASet(ReadSettings());
         ASSERT_EQ(IntegrityCheck(FHiveFile.string()), "ok") << "after kill " << round;
     }
-    EXPECT_GT(reads, Kills) << "the reader never ran while a writer did";
-    EXPECT_TRUE(sawSecondSet) << "no writer got as far as its second set";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "platform/windows/Lifecycle.h"
 
+#include "platform/windows/Cursor.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/PlatformWindow.h"
+#include "platform/windows/Timers.h"
 #include "platform/windows/WindowClass.h"
 
 namespace {
@@ -76,6 +78,7 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
     window->setTitle(QString::fromLocal8Bit(windowName ? windowName : ""));
     window->setGeometry(x, y, width, height);
     window->Create();
+    ApplyCursor(*window);
     const HWND handle = window->Handle();
     RegisterPlatformWindow(window);
     CREATESTRUCTA creation{
@@ -108,6 +111,7 @@ void EndWindow(PlatformWindow &window) {
         if (other->parent() == &window)
             EndWindow(*other);
     }
+    KillWindowTimers(handle);
     UnregisterPlatformWindow(handle);
     QWindow *foreign = window.ForeignParent();
     window.destroy();
@@ -115,6 +119,15 @@ void EndWindow(PlatformWindow &window) {
     window.deleteLater();
     if (foreign)
         foreign->deleteLater();
+}
+
+BOOL ShowWindow(HWND handle, int command) {
+    PlatformWindow *window = FindPlatformWindow(handle);
+    if (!window)
+        return FALSE;
+    const BOOL wasVisible = window->isVisible() ? TRUE : FALSE;
+    window->setVisible(command != SW_HIDE);
+    return wasVisible;
 }
 
 BOOL DestroyWindow(HWND handle) {

@@ -1,8 +1,9 @@
+#include "platform/windows/MessageTime.h"
 #include "platform/windows/PlatformWindow.h"
+#include "platform/windows/Timers.h"
 #include "platform/windows/Window.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 #include <deque>
 #include <functional>
@@ -21,14 +22,6 @@ struct QuitRequest {
     int ExitCode = 0;
 };
 QuitRequest Quit;
-
-// The time of a message: milliseconds since the first one, as 32 bits wrap.
-DWORD MessageTime() {
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return static_cast<DWORD>(clock.elapsed());
-}
 
 bool OnUiThread() {
     const QCoreApplication *application = QCoreApplication::instance();
@@ -69,16 +62,16 @@ bool NextMessage(MSG &msg, HWND window, UINT first, UINT last, bool remove) {
             Quit.Posted = false;
         return true;
     }
-    if (!InRange(WM_PAINT, first, last))
-        return false;
-    for (PlatformWindow *candidate : PlatformWindows()) {
-        if (candidate->NeedsPaint() && (window == 0 || candidate->Handle() == window)) {
-            // A paint stays due until the window is validated.
-            msg = MSG{candidate->Handle(), WM_PAINT, 0, 0, MessageTime(), {}};
-            return true;
+    if (InRange(WM_PAINT, first, last)) {
+        for (PlatformWindow *candidate : PlatformWindows()) {
+            if (candidate->NeedsPaint() && (window == 0 || candidate->Handle() == window)) {
+                // A paint stays due until the window is validated.
+                msg = MSG{candidate->Handle(), WM_PAINT, 0, 0, MessageTime(), {}};
+                return true;
+            }
         }
     }
-    return false;
+    return InRange(WM_TIMER, first, last) && NextDueTimer(msg, window, remove);
 }
 
 } // namespace
@@ -129,6 +122,12 @@ BOOL TranslateMessage(const MSG *) {
 LRESULT DispatchMessageA(const MSG *msg) {
     if (!msg)
         return 0;
+    if (msg->message == WM_TIMER) {
+        if (const TIMERPROC procedure = TimerProcedure(msg->hwnd, msg->wParam)) {
+            procedure(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+            return 0;
+        }
+    }
     PlatformWindow *target = FindPlatformWindow(msg->hwnd);
     if (!target)
         return 0;

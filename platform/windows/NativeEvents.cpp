@@ -33,6 +33,9 @@ public:
         case XCB_DESTROY_NOTIFY:
             OnDestroyed(*reinterpret_cast<const xcb_destroy_notify_event_t *>(event));
             return false;
+        case XCB_VISIBILITY_NOTIFY:
+            OnVisibility(*reinterpret_cast<const xcb_visibility_notify_event_t *>(event));
+            return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
         default:
@@ -44,6 +47,17 @@ private:
     static void OnDestroyed(const xcb_destroy_notify_event_t &event) {
         const HWND id = event.window;
         Later([id] { WindowGone(id); });
+    }
+
+    // Another window now covers part of one of ours.
+    static void OnVisibility(const xcb_visibility_notify_event_t &event) {
+        if (event.state == XCB_VISIBILITY_UNOBSCURED)
+            return;
+        const HWND id = event.window;
+        Later([id] {
+            if (PlatformWindow *window = FindPlatformWindow(id))
+                window->KeepOnTop();
+        });
     }
 
     // Delivered as if sent to the window: data[0..2] are message, wParam and

@@ -3,6 +3,7 @@
 #include "platform/windows/Input.h"
 
 #include <QExposeEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
@@ -12,6 +13,8 @@ namespace {
 constexpr QRgb NewSurfaceColour = 0xFF000000;
 constexpr int SizeHeightShift = 16;
 constexpr WPARAM SIZE_RESTORED = 0;
+// One display frame at 60 Hz: changes within it reach the screen together.
+constexpr qint64 FrameMs = 16;
 
 Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
     Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
@@ -19,6 +22,10 @@ Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
         flags |= Qt::FramelessWindowHint;
     if (exStyle & WS_EX_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
+    // X gives input only to the windows that the window manager activates;
+    // a topmost popup takes it itself, past the window manager.
+    if (!child && (style & WS_POPUP) && (exStyle & WS_EX_TOPMOST))
+        flags |= Qt::X11BypassWindowManagerHint;
     // Pointer events then reach the window below, as a disabled child's
     // input goes to its parent.
     if (style & WS_DISABLED)
@@ -29,9 +36,36 @@ Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
 } // namespace
 
 PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent)
-    : QWindow(parent), FProcedure(procedure), FStyle(style), FBackingStore(this) {
+    : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle),
+      FBackingStore(this) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(FlagsFor(style, exStyle, parent != nullptr));
+    FFlushTimer.setSingleShot(true);
+    FFlushTimer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FFlushTimer, &QTimer::timeout, this, [this] { FlushPending(); });
+}
+
+void PlatformWindow::SetDisabled(bool disabled) {
+    FStyle = disabled ? FStyle | WS_DISABLED : FStyle & ~WS_DISABLED;
+    setFlags(FlagsFor(FStyle, FExStyle, parent() != nullptr));
+}
+
+bool PlatformWindow::TakesAllInput() const {
+    return !parent() && (FStyle & WS_POPUP) && (FExStyle & WS_EX_TOPMOST);
+}
+
+void PlatformWindow::KeepOnTop() {
+    if (TakesAllInput() && isVisible() && !FEnding && !QGuiApplication::modalWindow())
+        raise();
+}
+
+void PlatformWindow::Grab(bool grab) {
+    if (!TakesAllInput() || FEnding)
+        return;
+    if (grab)
+        requestActivate();
+    setKeyboardGrabEnabled(grab);
+    setMouseGrabEnabled(grab);
 }
 
 void PlatformWindow::Create() {
@@ -67,12 +101,26 @@ void PlatformWindow::ViewSurface() {
 void PlatformWindow::Flush(const QRect &rect) {
     if (!isExposed() || FEnding)
         return;
+    FPendingFlush += rect;
+    if (FFlushTimer.isActive())
+        return;
+    const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
+    if (since >= FrameMs)
+        FlushPending();
+    else
+        FFlushTimer.start(static_cast<int>(FrameMs - since));
+}
+
+void PlatformWindow::FlushPending() {
+    const QRegion region = std::exchange(FPendingFlush, QRegion());
+    if (region.isEmpty() || !isExposed() || FEnding)
+        return;
     // The pixels are written already; begin and end let the backing store
     // finish any transfer of that region before it is sent again.
-    const QRegion region(rect);
     FBackingStore.beginPaint(region);
     FBackingStore.endPaint();
     FBackingStore.flush(region);
+    FSinceFlush.start();
 }
 
 void PlatformWindow::ResizeSurface() {
@@ -94,6 +142,11 @@ void PlatformWindow::ResizeSurface() {
 }
 
 bool PlatformWindow::event(QEvent *event) {
+    // A modal dialog of ours in front needs the input while it is open.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        Grab(event->type() == QEvent::WindowUnblocked && isExposed());
+        KeepOnTop();
+    }
     if (event->type() != QEvent::Close)
         return QWindow::event(event);
     // The window manager's close request. Qt may go on to close the window
@@ -108,7 +161,10 @@ bool PlatformWindow::event(QEvent *event) {
 void PlatformWindow::exposeEvent(QExposeEvent *) {
     if (!isExposed())
         return;
-    Flush(QRect(QPoint(0, 0), size()));
+    if (!QGuiApplication::modalWindow())
+        Grab(true);
+    FPendingFlush = QRect(QPoint(0, 0), size());
+    FlushPending();
     FNeedsPaint = true;
     FNeedsErase = true;
 }

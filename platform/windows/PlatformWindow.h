@@ -4,7 +4,10 @@
 #include "platform/windows/Window.h"
 
 #include <QBackingStore>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QRegion>
+#include <QTimer>
 #include <QWindow>
 #include <utility>
 #include <vector>
@@ -19,11 +22,18 @@ public:
     HWND Handle() const { return FHandle; }
     WNDPROC Procedure() const { return FProcedure; }
     bool Disabled() const { return (FStyle & WS_DISABLED) != 0; }
+    void SetDisabled(bool disabled);
+    // A topmost popup stays above every other window and takes all input,
+    // unless a modal dialog of ours is in front of it.
+    bool TakesAllInput() const;
+    // Raises a window that takes all input and has been covered.
+    void KeepOnTop();
 
     // The backing store's pixels, on which drawing is immediate; null when
     // the backing store keeps no 32-bit image.
     QImage *Surface();
-    // Shows the pixels of rect on the screen, when the window is exposed.
+    // Shows the pixels of rect on the screen, when the window is exposed:
+    // at once, or with the other changes of the same display frame.
     void Flush(const QRect &rect);
     // Sizes the surface to the window, black, and reports a change of size.
     void ResizeSurface();
@@ -51,15 +61,22 @@ protected:
 private:
     // Points FSurface at the backing store's current image.
     void ViewSurface();
+    void FlushPending();
+    // Grabs the keyboard and the pointer, or lets them go.
+    void Grab(bool grab);
     void PostMouse(UINT message, const QMouseEvent &event);
 
     WNDPROC FProcedure;
     HWND FHandle = 0;
     DWORD FStyle;
+    DWORD FExStyle;
     QBackingStore FBackingStore;
     // Format_RGB32 over the backing store's own pixels, without a copy.
     QImage FSurface;
     QSize FReportedSize;
+    QRegion FPendingFlush;
+    QElapsedTimer FSinceFlush;
+    QTimer FFlushTimer;
     bool FNeedsPaint = false;
     bool FNeedsErase = false;
     bool FEnding = false;

@@ -19,6 +19,8 @@ using HCURSOR = struct CursorHandle *;
 using HBRUSH = struct BrushHandle *;
 
 using WNDPROC = LRESULT (*)(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+using UINT_PTR = std::uintptr_t;
+using TIMERPROC = void (*)(HWND window, UINT message, UINT_PTR id, DWORD time);
 
 struct RECT {
     LONG left = 0;
@@ -155,6 +157,13 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
 // destroys them. FALSE for a window that is not ours.
 BOOL DestroyWindow(HWND window);
 
+// Commands of ShowWindow.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOW = 5;
+
+// Shows or hides a window of ours; answers whether it was visible before.
+BOOL ShowWindow(HWND window, int command);
+
 // The outer rectangle of any window, borders included, in screen
 // coordinates. FALSE when the window does not exist.
 BOOL GetWindowRect(HWND window, RECT *rect);
@@ -188,6 +197,19 @@ BOOL GetMessageA(MSG *msg, HWND window, UINT first, UINT last);
 // As GetMessageA without waiting, after serving the events already
 // pending: TRUE when a message was found.
 BOOL PeekMessageA(MSG *msg, HWND window, UINT first, UINT last, UINT removeFlags);
+
+// Starts a timer, or restarts the one of window with that id: every
+// elapse milliseconds one WM_TIMER (wParam id, lParam proc) becomes due. A
+// due timer comes after posted messages, WM_QUIT and WM_PAINT, and a timer
+// is due at most once however long it waits. A timer of window 0 gets an
+// id of its own, which the call answers. DispatchMessageA calls proc when
+// there is one, else the window's procedure. 0 for a window that is not
+// ours or when there is no application.
+UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse, TIMERPROC proc);
+
+// Stops the timer; a WM_TIMER already due is dropped. FALSE when there is
+// no such timer.
+BOOL KillTimer(HWND window, UINT_PTR id);
 
 // Characters are not needed: nothing to translate.
 BOOL TranslateMessage(const MSG *msg);

@@ -4,6 +4,7 @@
 #include "platform/framework/Graphics.h"
 #include "tests/windows/WindowFixture.h"
 
+#include <QCoreApplication>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
@@ -170,11 +171,14 @@ TEST_F(ForeignParentTest, DrawingOnTheWindowsContextShowsAtOnce) {
     canvas.SetHandle(dc);
     canvas.Brush.Color = RedColour;
     canvas.FillRect(Rect(10, 20, 30, 25));
-    // No message is dispatched from here on: the fill reaches the screen by itself.
+    // No message is dispatched from here on, only the application's events
+    // are served: the fill reaches the screen by itself.
     const auto limit = std::chrono::steady_clock::now() + ScreenLimit;
     while (FDesk.RootPixel(BoxLeft + 29, BoxTop + 24) != Red &&
-           std::chrono::steady_clock::now() < limit)
+           std::chrono::steady_clock::now() < limit) {
+        QCoreApplication::processEvents();
         std::this_thread::sleep_for(ScreenPause);
+    }
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 29, BoxTop + 24), Red);
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 10, BoxTop + 20), Red);
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 30, BoxTop + 24), Black);

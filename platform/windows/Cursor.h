@@ -1,0 +1,7 @@
+#pragma once
+
+// The cursor display counter of ShowCursor, as our windows show it.
+class PlatformWindow;
+
+// Hides or shows the pointer over window as the counter says.
+void ApplyCursor(PlatformWindow &window);

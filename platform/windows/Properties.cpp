@@ -1,0 +1,36 @@
+#include "platform/windows/Properties.h"
+
+#include "platform/windows/Display.h"
+
+#include <cstring>
+
+std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
+                                          const char *name) {
+    const xcb_atom_t atom = InternAtom(connection, name, true);
+    if (atom == XCB_ATOM_NONE)
+        return std::nullopt;
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32 ||
+        xcb_get_property_value_length(property.get()) < static_cast<int>(sizeof(std::uint32_t)))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    std::memcpy(&value, xcb_get_property_value(property.get()), sizeof value);
+    return value;
+}
+
+void WriteCardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
+                   std::optional<std::uint32_t> value) {
+    const xcb_atom_t atom = InternAtom(connection, name, false);
+    if (value) {
+        constexpr std::uint8_t Format = 32;
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom, XCB_ATOM_CARDINAL,
+                            Format, 1, &*value);
+    } else {
+        xcb_delete_property(connection, window, atom);
+    }
+    // A round trip, so that the change is made before anyone asks.
+    Reply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}

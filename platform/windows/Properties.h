@@ -1,0 +1,15 @@
+#pragma once
+
+// CARDINAL properties on X windows, through which tests and other processes
+// read the system state we set.
+#include <cstdint>
+#include <optional>
+#include <xcb/xcb.h>
+
+// The 32-bit value of the property, or nothing when the window has none.
+std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
+                                          const char *name);
+// Sets the property, or removes it when value is nothing; done by the
+// server before the call returns.
+void WriteCardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
+                   std::optional<std::uint32_t> value);

@@ -26,6 +26,9 @@ inline TRect Rect(std::int32_t left, std::int32_t top, std::int32_t right, std::
 using TColor = std::uint32_t;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clLime = 0x00FF00;
+// The face of buttons and dialogs in the classic look.
+constexpr TColor clBtnFace = 0xC8D0D4;
 
 struct TBrush {
     TColor Color = clWhite;

@@ -1,9 +1,13 @@
 // The program: reads the run mode from the command line, runs that one mode,
 // and ends the process at once.
+#include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/User.h"
 #include "saver/savMode.h"
 #include "shell/Password.h"
+#include "shell/Preview.h"
+#include "shell/savRun.h"
 
 #include <cstdio>
 #include <exception>
@@ -29,15 +33,23 @@ int main(int argc, char **argv) {
     try {
         SetCommandLineArguments(argc, argv);
         ParseCommandLine();
-        // Each mode's window or routine is started here once it is built; until
+        // The configuration dialog is started here once it is built; until
         // then that mode does nothing and the run ends normally.
         switch (SaverMode) {
         case smRun:
+            Application->Initialize();
+            Application->Title = ApplicationTitle;
+            Application->CreateForm<TfrmFullScreen>();
+            Application->Run();
+            if (OwnerWindow != 0)
+                SetForegroundWindow(OwnerWindow);
             break;
         case smConfigure:
         case smConfigureOwned:
             break;
         case smPreview:
+            if (ParamWindow != 0)
+                RunPreview();
             break;
         case smChangePassword:
             if (ParamWindow != 0)

@@ -21,11 +21,11 @@ std::string DefaultTitle(const std::string &programPath) {
     return name;
 }
 
-TApplication TheApplication;
-
 } // namespace
 
-TApplication *const Application = &TheApplication;
+// Never destroyed: the forms it owns live until the process ends, after the
+// platform's own tables are gone.
+TApplication *const Application = new TApplication;
 
 void TApplication::Initialize() {
     EnsureApplication();

@@ -140,10 +140,14 @@ LRESULT DispatchMessageA(const MSG *msg) {
     return target->Procedure()(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_NCCREATE:
         return TRUE;
+    case WM_SYSCOMMAND:
+        if (wParam == SC_CLOSE)
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
     case WM_CLOSE:
         DestroyWindow(window);
         return 0;

@@ -93,7 +93,8 @@ constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_MBUTTONDOWN = 0x0207;
 constexpr UINT WM_MBUTTONUP = 0x0208;
 
-// System command of WM_SYSCOMMAND: start the screen saver.
+// System commands of WM_SYSCOMMAND: close the window, start the screen saver.
+constexpr WPARAM SC_CLOSE = 0xF060;
 constexpr WPARAM SC_SCREENSAVE = 0xF140;
 
 // Window styles. WS_POPUP is a top-level window without frame or caption; a
@@ -168,7 +169,8 @@ BOOL ShowWindow(HWND window, int command);
 // coordinates. FALSE when the window does not exist.
 BOOL GetWindowRect(HWND window, RECT *rect);
 
-// The default answers: WM_NCCREATE TRUE; WM_CLOSE destroys the window;
+// The default answers: WM_NCCREATE TRUE; WM_SYSCOMMAND SC_CLOSE sends
+// WM_CLOSE; WM_CLOSE destroys the window;
 // WM_PAINT validates the window, so that no further WM_PAINT comes until it
 // is exposed again; every other message 0.
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

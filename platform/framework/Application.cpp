@@ -2,6 +2,7 @@
 
 #include "platform/framework/ErrorBox.h"
 #include "platform/framework/Runtime.h"
+#include "platform/framework/SysUtils.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/Window.h"
 
@@ -28,7 +29,8 @@ std::string DefaultTitle(const std::string &programPath) {
 TApplication *const Application = new TApplication;
 
 void TApplication::Initialize() {
-    EnsureApplication();
+    if (!EnsureApplication())
+        throw Exception("Cannot open the display");
     Title = DefaultTitle(ParamStr(0));
 }
 

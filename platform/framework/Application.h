@@ -32,7 +32,8 @@ public:
 
 class TApplication {
 public:
-    // Makes the toolkit's application object. The title becomes the program
+    // Makes the toolkit's application object; raises Exception when the
+    // display cannot be reached. The title becomes the program
     // file's name without its folder, cut at its first ".", with every
     // character after the first in lower case.
     void Initialize();

@@ -25,8 +25,24 @@ xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
 
 } // namespace
 
+namespace {
+
+// Qt ends the process when its platform cannot start; on X11, the usual
+// platform, that is when the display cannot be reached.
+bool PlatformCanStart() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    const Connection connection(xcb_connect(nullptr, nullptr));
+    return xcb_connection_has_error(connection.get()) == 0;
+}
+
+} // namespace
+
 bool EnsureApplication() {
     if (!QCoreApplication::instance()) {
+        if (!PlatformCanStart())
+            return false;
         static int argc = 1;
         static char name[] = "tumblewick";
         static char *argv[] = {name, nullptr};
@@ -76,4 +92,14 @@ xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyI
     if (!atom)
         return XCB_ATOM_NONE;
     return atom->atom;
+}
+
+void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask) {
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr));
+    if (!attributes)
+        return;
+    const std::uint32_t selected = attributes->your_event_mask | mask;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &selected);
+    xcb_flush(connection);
 }

@@ -3,6 +3,7 @@
 // The application object and the X connection, inside the platform only.
 #include "platform/windows/XcbReply.h"
 
+#include <cstdint>
 #include <functional>
 #include <xcb/xcb.h>
 
@@ -21,3 +22,7 @@ bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t ro
 
 // The atom of name; XCB_ATOM_NONE when onlyIfExists and nobody has made it.
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists);
+
+// Adds mask to the events the application selects on window, keeping the
+// ones it selected before.
+void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask);

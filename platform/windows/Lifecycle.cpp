@@ -18,18 +18,6 @@ bool WindowExists(HWND window) {
     return exists;
 }
 
-// Asks for the destruction notice of a window of another process, keeping
-// whatever else the application selected on it.
-void WatchForeignWindow(xcb_connection_t *connection, HWND window) {
-    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, window), nullptr));
-    if (!attributes)
-        return;
-    const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection);
-}
-
 // The Qt window for a child's parent: ours, or a foreign one made for it
 // (Qt makes one for any id, so the window is checked first). Null when the
 // parent does not exist or foreign windows cannot be reached.
@@ -40,8 +28,9 @@ QWindow *ParentWindow(HWND parent) {
     if (!connection || !WindowGeometry(connection, parent))
         return nullptr;
     QWindow *foreign = QWindow::fromWinId(parent);
+    // The destruction of a window of another process is reported only when asked for.
     if (foreign)
-        WatchForeignWindow(connection, parent);
+        SelectEvents(connection, parent, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
     return foreign;
 }
 

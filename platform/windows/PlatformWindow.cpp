@@ -1,5 +1,6 @@
 #include "platform/windows/PlatformWindow.h"
 
+#include "platform/windows/Display.h"
 #include "platform/windows/Input.h"
 
 #include <QExposeEvent>
@@ -71,6 +72,12 @@ void PlatformWindow::Grab(bool grab) {
 void PlatformWindow::Create() {
     create();
     FHandle = static_cast<HWND>(winId());
+    // Without a window manager a window mapped later covers this one; the
+    // notice of being covered lets it rise again.
+    if (TakesAllInput()) {
+        if (xcb_connection_t *connection = ApplicationConnection())
+            SelectEvents(connection, FHandle, XCB_EVENT_MASK_VISIBILITY_CHANGE);
+    }
     ResizeSurface();
 }
 

@@ -6,5 +6,9 @@ void EnsureGuiApplication() {
     static int argc = 1;
     static char name[] = "tumblewick-tests";
     static char *argv[] = {name, nullptr};
-    static QGuiApplication application(argc, argv);
+    // Never destroyed: Qt's own tables of input devices and screens are gone
+    // by the time static objects are, and destroying the application after
+    // them crashes.
+    static const QGuiApplication *application = new QGuiApplication(argc, argv);
+    (void)application;
 }

@@ -1,5 +1,6 @@
 // Qt's key and mouse events as the parameters of the key and mouse messages.
 #include "platform/windows/Input.h"
+#include "tests/support/GuiApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,13 @@ struct KeyCase {
     LPARAM data;
 };
 
-TEST(InputTest, KeysBecomeKeyOrSystemKeyMessages) {
+// Events name their input device, which belongs to the application.
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override { EnsureGuiApplication(); }
+};
+
+TEST_F(InputTest, KeysBecomeKeyOrSystemKeyMessages) {
     const KeyCase cases[] = {
         {Qt::Key_A, Qt::NoModifier, WM_KEYDOWN, 'A', 1},
         {Qt::Key_7, Qt::NoModifier, WM_KEYDOWN, '7', 1},
@@ -41,7 +48,7 @@ TEST(InputTest, KeysBecomeKeyOrSystemKeyMessages) {
     }
 }
 
-TEST(InputTest, ButtonsBecomeTheirMessagesAndOthersNone) {
+TEST_F(InputTest, ButtonsBecomeTheirMessagesAndOthersNone) {
     EXPECT_EQ(ButtonMessage(Qt::LeftButton, true), WM_LBUTTONDOWN);
     EXPECT_EQ(ButtonMessage(Qt::LeftButton, false), WM_LBUTTONUP);
     EXPECT_EQ(ButtonMessage(Qt::RightButton, true), WM_RBUTTONDOWN);
@@ -51,7 +58,7 @@ TEST(InputTest, ButtonsBecomeTheirMessagesAndOthersNone) {
     EXPECT_EQ(ButtonMessage(Qt::BackButton, true), 0u);
 }
 
-TEST(InputTest, MouseParametersCarryHeldKeysAndSignedPositions) {
+TEST_F(InputTest, MouseParametersCarryHeldKeysAndSignedPositions) {
     const QMouseEvent event(QEvent::MouseMove, QPointF(-3, 700), QPointF(-3, 700), Qt::NoButton,
                             Qt::LeftButton | Qt::MiddleButton,
                             Qt::ShiftModifier | Qt::ControlModifier);

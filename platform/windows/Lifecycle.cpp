@@ -4,6 +4,7 @@
 #include "platform/windows/Display.h"
 #include "platform/windows/PlatformWindow.h"
 #include "platform/windows/Timers.h"
+#include "platform/windows/User.h"
 #include "platform/windows/WindowClass.h"
 
 namespace {
@@ -86,6 +87,9 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
     // The procedure may have destroyed the window while it was being created.
     if (!FindPlatformWindow(handle))
         return 0;
+    // Other processes see that it is disabled, as after EnableWindow.
+    if (style & WS_DISABLED)
+        EnableWindow(handle, FALSE);
     if (style & WS_VISIBLE)
         window->show();
     return handle;

@@ -65,8 +65,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
         WriteCardinal(connection, window, DisabledProperty,
                       enable ? std::nullopt : std::optional<std::uint32_t>(1));
     });
-    if (PlatformWindow *ours = FindPlatformWindow(window))
+    if (PlatformWindow *ours = FindPlatformWindow(window)) {
+        wasDisabled = ours->Disabled() ? TRUE : FALSE;
         ours->SetDisabled(!enable);
+    }
     return wasDisabled;
 }
 

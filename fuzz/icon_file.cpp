@@ -1,0 +1,12 @@
+// The icon reader on arbitrary bytes, and the drawing of whatever it accepts.
+#include "fuzz/PictureFuzz.h"
+#include "platform/pictures/IconGraphic.h"
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    StartOffscreenApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    return ReadAndDraw(ReadIcon, data, size);
+}

@@ -1,0 +1,98 @@
+#include "tests/pictures/PictureFixture.h"
+
+#include "data/BitmapWriter.h"
+#include "platform/pictures/Graphic.h"
+#include "tests/support/GuiApplication.h"
+
+#include <QPainter>
+#include <cstdlib>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+WmfRecords ShapesRecords() {
+    WmfRecords records;
+    records.SetWindowOrg(0, 0)
+        .SetWindowExt(960, 890)
+        .CreatePen(PenNull, 0, Black)
+        .Select(0)
+        .CreateBrush(BrushSolid, White)
+        .Select(1)
+        .Rectangle(0, 0, 960, 890)
+        .CreateBrush(BrushSolid, Red)
+        .Select(2)
+        .Rectangle(100, 100, 500, 400)
+        .CreateBrush(BrushSolid, Blue)
+        .Select(3)
+        .Ellipse(600, 100, 900, 400)
+        .CreateBrush(BrushSolid, Green)
+        .Select(4)
+        .Polygon({{100, 500}, {500, 500}, {300, 850}});
+    return records;
+}
+
+Bytes ShapesWmf() {
+    return PlaceableWmf(ShapesRecords(), {0, 0, 960, 890, 960});
+}
+
+Bytes QuadrantBitmap() {
+    BitmapFileParts parts;
+    parts.width = 2;
+    parts.height = 2;
+    parts.pixelData = PackRows({{Red, Green}, {Blue, White}}, 24);
+    return WriteBitmapFile(parts);
+}
+
+Bytes ShapesEmf() {
+    EmfRecords records;
+    records.SelectNullPen()
+        .CreateBrush(1, White)
+        .Select(1)
+        .Rectangle(0, 0, 96, 89)
+        .CreateBrush(2, Red)
+        .Select(2)
+        .Rectangle(10, 10, 50, 40)
+        .CreateBrush(3, Blue)
+        .Select(3)
+        .Ellipse(60, 10, 90, 40);
+    return EmfFile(records, 96, 89);
+}
+
+QImage Drawn(const TPicture &picture, int width, int height, bool stretch, const QRect &area) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(Grey));
+    QPainter painter(&image);
+    DrawPicture(picture, painter, area.isEmpty() ? image.rect() : area, stretch);
+    return image;
+}
+
+std::uint32_t RgbAt(const QImage &image, int x, int y) {
+    return image.pixel(x, y) & 0xFFFFFF;
+}
+
+void PictureTest::SetUp() {
+    EnsureGuiApplication();
+    std::string folder = (fs::temp_directory_path() / "tumblewick-pictures-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    FDrive = folder;
+    if (const char *drive = std::getenv("TUMBLEWICK_DRIVE_C"))
+        FPreviousDrive = drive;
+    setenv("TUMBLEWICK_DRIVE_C", FDrive.c_str(), 1);
+}
+
+void PictureTest::TearDown() {
+    if (FPreviousDrive)
+        setenv("TUMBLEWICK_DRIVE_C", FPreviousDrive->c_str(), 1);
+    else
+        unsetenv("TUMBLEWICK_DRIVE_C");
+    fs::remove_all(FDrive);
+}
+
+std::string PictureTest::Write(const std::string &name, const Bytes &contents) {
+    const fs::path path = FDrive / name;
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(contents.data()),
+               static_cast<std::streamsize>(contents.size()));
+    return path.string();
+}

@@ -6,13 +6,22 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <memory>
+#include <poll.h>
+#include <xcb/xtest.h>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
 constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint32_t AllPlanes = 0xFFFFFFFF;
 constexpr std::uint32_t RgbMask = 0x00FFFFFF;
+constexpr std::uint8_t SentEventBit = 0x80;
+// Long enough for any title the tests look for.
+constexpr std::uint32_t TitleWords = 256;
+// XTest's "the core pointer or keyboard".
+constexpr std::uint8_t CoreDevice = 0;
 
 struct Freer {
     void operator()(void *reply) const { std::free(reply); }
@@ -59,16 +68,41 @@ void TestDesk::Destroy(xcb_window_t window) {
     Check(xcb_destroy_window_checked(FConnection, window), "DestroyWindow");
 }
 
+void TestDesk::Paint(xcb_window_t window, std::uint32_t colour) {
+    // On the tests' 24-bit TrueColor screens a pixel value is its colour.
+    Check(xcb_change_window_attributes_checked(FConnection, window, XCB_CW_BACK_PIXEL, &colour),
+          "ChangeWindowAttributes");
+    Check(xcb_clear_area_checked(FConnection, 0, window, 0, 0, 0, 0), "ClearArea");
+}
+
 void TestDesk::Focus(xcb_window_t window) {
     Check(
         xcb_set_input_focus_checked(FConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME),
         "SetInputFocus");
 }
 
+xcb_window_t TestDesk::FocusWindow() {
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+    return focus ? focus->focus : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
+
 void TestDesk::PublishActiveWindow(xcb_window_t window, xcb_atom_t type) {
     Check(xcb_change_property_checked(FConnection, XCB_PROP_MODE_REPLACE, FRoot,
                                       Atom("_NET_ACTIVE_WINDOW"), type, 32, 1, &window),
           "ChangeProperty");
+}
+
+std::optional<std::uint32_t> TestDesk::RootCardinal(const char *name) {
+    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, FRoot, Atom(name), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32 ||
+        xcb_get_property_value_length(property.get()) < static_cast<int>(sizeof(std::uint32_t)))
+        return std::nullopt;
+    std::uint32_t value = 0;
+    std::memcpy(&value, xcb_get_property_value(property.get()), sizeof value);
+    return value;
 }
 
 std::optional<ForeignGeometry> TestDesk::Geometry(xcb_window_t window) {
@@ -78,8 +112,56 @@ std::optional<ForeignGeometry> TestDesk::Geometry(xcb_window_t window) {
         xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr));
     if (!geometry || !tree)
         return std::nullopt;
-    return ForeignGeometry{tree->parent, geometry->x, geometry->y, geometry->width,
-                           geometry->height};
+    return ForeignGeometry{tree->parent,    geometry->x,      geometry->y,
+                           geometry->width, geometry->height, geometry->border_width};
+}
+
+std::string TestDesk::TextProperty(xcb_window_t window, xcb_atom_t property) {
+    const Reply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(FConnection,
+                               xcb_get_property(FConnection, 0, window, property,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, TitleWords),
+                               nullptr));
+    if (!reply || reply->format != 8)
+        return std::string();
+    return std::string(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+std::string TestDesk::Title(xcb_window_t window) {
+    const std::string title = TextProperty(window, Atom("_NET_WM_NAME"));
+    return title.empty() ? TextProperty(window, XCB_ATOM_WM_NAME) : title;
+}
+
+bool TestDesk::Viewable(xcb_window_t window) {
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        FConnection, xcb_get_window_attributes(FConnection, window), nullptr));
+    return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+std::vector<xcb_window_t> TestDesk::Children(xcb_window_t window) {
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, window), nullptr));
+    if (!tree)
+        return {};
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    return std::vector<xcb_window_t>(children,
+                                     children + xcb_query_tree_children_length(tree.get()));
+}
+
+xcb_window_t TestDesk::TopmostTopLevel() {
+    const std::vector<xcb_window_t> windows = Children(FRoot);
+    const auto topmost = std::find_if(windows.rbegin(), windows.rend(),
+                                      [this](xcb_window_t window) { return Viewable(window); });
+    return topmost == windows.rend() ? static_cast<xcb_window_t>(XCB_WINDOW_NONE) : *topmost;
+}
+
+std::optional<xcb_window_t> TestDesk::FindTopLevel(const std::string &title) {
+    for (const xcb_window_t window : Children(FRoot)) {
+        if (Title(window) == title)
+            return window;
+    }
+    return std::nullopt;
 }
 
 xcb_atom_t TestDesk::Atom(const char *name) {
@@ -114,14 +196,115 @@ void TestDesk::RequestClose(xcb_window_t window) {
                       {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0});
 }
 
-std::uint32_t TestDesk::RootPixel(std::int16_t x, std::int16_t y) {
-    const Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(
-        FConnection,
-        xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, x, y, 1, 1, AllPlanes),
-        nullptr));
-    if (!image || xcb_get_image_data_length(image.get()) < static_cast<int>(sizeof(std::uint32_t)))
+void TestDesk::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
+    Check(xcb_test_fake_input_checked(FConnection, type, detail, XCB_CURRENT_TIME, FRoot, x, y,
+                                      CoreDevice),
+          "FakeInput");
+}
+
+void TestDesk::FakeKey(xcb_keycode_t keycode, bool press) {
+    FakeInput(press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode);
+}
+
+xcb_keycode_t TestDesk::KeyCode(std::uint32_t keysym) {
+    const xcb_setup_t *setup = xcb_get_setup(FConnection);
+    const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    const Reply<xcb_get_keyboard_mapping_reply_t> mapping(xcb_get_keyboard_mapping_reply(
+        FConnection, xcb_get_keyboard_mapping(FConnection, setup->min_keycode, count), nullptr));
+    if (!mapping || mapping->keysyms_per_keycode == 0)
         return 0;
-    std::uint32_t pixel = 0;
-    std::memcpy(&pixel, xcb_get_image_data(image.get()), sizeof pixel);
-    return pixel & RgbMask;
+    const xcb_keysym_t *keysyms = xcb_get_keyboard_mapping_keysyms(mapping.get());
+    const int length = xcb_get_keyboard_mapping_keysyms_length(mapping.get());
+    for (int i = 0; i < length; ++i) {
+        if (keysyms[i] == keysym)
+            return static_cast<xcb_keycode_t>(setup->min_keycode +
+                                              i / mapping->keysyms_per_keycode);
+    }
+    return 0;
+}
+
+void TestDesk::TapKey(std::uint32_t keysym) {
+    const xcb_keycode_t keycode = KeyCode(keysym);
+    ASSERT_NE(keycode, 0) << "no key for keysym " << keysym;
+    FakeKey(keycode, true);
+    FakeKey(keycode, false);
+}
+
+void TestDesk::FakeButton(std::uint8_t button, bool press) {
+    FakeInput(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button);
+}
+
+void TestDesk::MovePointer(std::int16_t x, std::int16_t y) {
+    FakeInput(XCB_MOTION_NOTIFY, 0, x, y);
+}
+
+void TestDesk::Watch(xcb_window_t window, std::uint32_t mask) {
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        FConnection, xcb_get_window_attributes(FConnection, window), nullptr));
+    const std::uint32_t selected = (attributes ? attributes->your_event_mask : 0) | mask;
+    Check(xcb_change_window_attributes_checked(FConnection, window, XCB_CW_EVENT_MASK, &selected),
+          "ChangeWindowAttributes");
+}
+
+bool TestDesk::WaitForEvent(const std::function<bool(const xcb_generic_event_t &)> &matches,
+                            std::chrono::milliseconds limit) {
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(FConnection)}) {
+            if (matches(*event))
+                return true;
+        }
+        const auto remaining =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (remaining.count() <= 0)
+            return false;
+        pollfd ready{xcb_get_file_descriptor(FConnection), POLLIN, 0};
+        poll(&ready, 1, static_cast<int>(remaining.count()));
+    }
+}
+
+std::optional<xcb_window_t> TestDesk::WaitForClientMessage(const char *type,
+                                                           std::chrono::milliseconds limit) {
+    const xcb_atom_t atom = Atom(type);
+    xcb_window_t window = XCB_WINDOW_NONE;
+    const bool received = WaitForEvent(
+        [&](const xcb_generic_event_t &event) {
+            if ((event.response_type & ~SentEventBit) != XCB_CLIENT_MESSAGE)
+                return false;
+            const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
+            window = message.window;
+            return message.type == atom;
+        },
+        limit);
+    return received ? std::optional<xcb_window_t>(window) : std::nullopt;
+}
+
+ScreenPixels TestDesk::Grab(std::int16_t x, std::int16_t y, std::uint16_t width,
+                            std::uint16_t height) {
+    ScreenPixels grabbed;
+    const Reply<xcb_get_image_reply_t> image(
+        xcb_get_image_reply(FConnection,
+                            xcb_get_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, FRoot, x, y,
+                                          width, height, AllPlanes),
+                            nullptr));
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    // The tests' screens keep a 24-bit pixel in 32 bits, rows without padding.
+    if (!image ||
+        xcb_get_image_data_length(image.get()) < static_cast<int>(count * sizeof(std::uint32_t))) {
+        ADD_FAILURE() << "cannot read the screen";
+        return grabbed;
+    }
+    grabbed.Width = width;
+    grabbed.Height = height;
+    grabbed.Pixels.resize(count);
+    std::memcpy(grabbed.Pixels.data(), xcb_get_image_data(image.get()),
+                count * sizeof(std::uint32_t));
+    for (std::uint32_t &pixel : grabbed.Pixels)
+        pixel &= RgbMask;
+    return grabbed;
+}
+
+std::uint32_t TestDesk::RootPixel(std::int16_t x, std::int16_t y) {
+    const ScreenPixels pixel = Grab(x, y, 1, 1);
+    return pixel.Pixels.empty() ? 0 : pixel.At(0, 0);
 }

@@ -2,14 +2,18 @@
 
 // The tests' own client of the X server named by DISPLAY, another process's
 // view of it: makes foreign windows, destroys them, moves the input focus,
-// sets root properties, sends messages and reads the screen. Each request is
+// sets and reads root properties, sends messages, fakes a user's keys and
+// mouse through XTest, finds windows and reads the screen. Each request is
 // finished by the server before the call returns, so that another client
 // asking right after sees the result.
 #include "platform/WinTypes.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 struct ForeignGeometry {
@@ -18,7 +22,27 @@ struct ForeignGeometry {
     std::int32_t Y = 0;
     std::int32_t Width = 0;
     std::int32_t Height = 0;
+    std::int32_t Border = 0;
 };
+
+// A rectangle of the screen, row by row, each pixel 0x00RRGGBB.
+struct ScreenPixels {
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::vector<std::uint32_t> Pixels;
+
+    std::uint32_t At(std::int32_t x, std::int32_t y) const {
+        return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) +
+                      static_cast<std::size_t>(x)];
+    }
+    bool operator==(const ScreenPixels &) const = default;
+};
+
+// Key symbols of the keys the tests press (X11's keysym values); a letter's
+// or a digit's symbol is its ASCII code.
+inline constexpr std::uint32_t KeyReturn = 0xFF0D;
+inline constexpr std::uint32_t KeyF10 = 0xFFC7;
+inline constexpr std::uint32_t KeyAltLeft = 0xFFE9;
 
 class TestDesk {
 public:
@@ -36,25 +60,71 @@ public:
                               std::uint16_t width = 100, std::uint16_t height = 100,
                               std::uint16_t border = 0);
     void Destroy(xcb_window_t window);
+    // Fills window (the root too) with colour, 0x00RRGGBB, now and whenever
+    // it is exposed.
+    void Paint(xcb_window_t window, std::uint32_t colour);
     // Gives the input focus to window, which may also be XCB_NONE or
     // XCB_INPUT_FOCUS_POINTER_ROOT.
     void Focus(xcb_window_t window);
+    // The window that holds the input focus.
+    xcb_window_t FocusWindow();
     // Sets the root's _NET_ACTIVE_WINDOW, as a window manager does, with
     // the given property type.
     void PublishActiveWindow(xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW);
+    // The root's CARDINAL property name; nothing when it is not set.
+    std::optional<std::uint32_t> RootCardinal(const char *name);
+
     // The window's parent and place in it; nothing when it does not exist.
     std::optional<ForeignGeometry> Geometry(xcb_window_t window);
+    // The window's title: _NET_WM_NAME, else WM_NAME; empty when it has none.
+    std::string Title(xcb_window_t window);
+    // Mapped, and so are all the windows it lies in.
+    bool Viewable(xcb_window_t window);
+    // The windows directly inside window, in stacking order: the topmost last.
+    std::vector<xcb_window_t> Children(xcb_window_t window);
+    // The topmost viewable top-level window; XCB_WINDOW_NONE when there is none.
+    xcb_window_t TopmostTopLevel();
+    // The top-level window with that title; nothing when there is none.
+    std::optional<xcb_window_t> FindTopLevel(const std::string &title);
+
     // A _TUMBLEWICK_MESSAGE client message to window.
     void SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
                      std::int32_t lParam);
     // The window manager's close request (WM_DELETE_WINDOW) to window.
     void RequestClose(xcb_window_t window);
+
+    // A user's input through XTest: a key by its code or its symbol, a
+    // button (1 left, 2 middle, 3 right), the pointer to (x, y) of the screen.
+    void FakeKey(xcb_keycode_t keycode, bool press);
+    // The code of the first key that carries keysym; 0 when none does.
+    xcb_keycode_t KeyCode(std::uint32_t keysym);
+    // Presses and releases the key of keysym.
+    void TapKey(std::uint32_t keysym);
+    void FakeButton(std::uint8_t button, bool press);
+    void MovePointer(std::int16_t x, std::int16_t y);
+
+    // Adds mask to the events this client selects on window.
+    void Watch(xcb_window_t window, std::uint32_t mask);
+    // Waits up to limit for an event that matches; events that do not are
+    // dropped. False when none came in time.
+    bool WaitForEvent(const std::function<bool(const xcb_generic_event_t &)> &matches,
+                      std::chrono::milliseconds limit);
+    // Waits up to limit for a client message of that type sent to window
+    // (the root included, as a window manager receives requests); the
+    // message's window, or nothing.
+    std::optional<xcb_window_t> WaitForClientMessage(const char *type,
+                                                     std::chrono::milliseconds limit);
+
+    // What the screen shows in the rectangle.
+    ScreenPixels Grab(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height);
     // The root window's pixel at (x, y), 0x00RRGGBB.
     std::uint32_t RootPixel(std::int16_t x, std::int16_t y);
 
 private:
     xcb_atom_t Atom(const char *name);
+    std::string TextProperty(xcb_window_t window, xcb_atom_t property);
     void SendClientMessage(xcb_window_t window, xcb_atom_t type, const std::uint32_t (&data)[3]);
+    void FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);
     void Check(xcb_void_cookie_t cookie, const std::string &what);
 
     xcb_connection_t *FConnection = nullptr;

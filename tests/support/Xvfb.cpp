@@ -58,7 +58,7 @@ bool AcceptsConnections(const std::string &display) {
 
 } // namespace
 
-void Xvfb::Start() {
+void Xvfb::Start(const std::string &screen) {
     ASSERT_EQ(FProcess, -1) << "Xvfb already started";
     const char *previous = std::getenv("DISPLAY");
     FPreviousDisplay = previous ? std::optional<std::string>(previous) : std::nullopt;
@@ -69,8 +69,8 @@ void Xvfb::Start() {
     ASSERT_EQ(pipe2(displayPipe, O_CLOEXEC), 0);
 
     const std::string displayFd = std::to_string(displayPipe[1]);
-    std::vector<const char *> argv{"Xvfb", "-displayfd",  displayFd.c_str(), "-noreset", "-screen",
-                                   "0",    "1024x768x24", "-nolisten",       "tcp",      nullptr};
+    std::vector<const char *> argv{"Xvfb", "-displayfd",   displayFd.c_str(), "-noreset", "-screen",
+                                   "0",    screen.c_str(), "-nolisten",       "tcp",      nullptr};
     FProcess = fork();
     if (FProcess == 0) {
         // Only the pipe's write end and the log survive the exec.

@@ -1,13 +1,16 @@
 #pragma once
 
 // A private X server for one test. Start launches Xvfb on a display it picks
-// itself, waits until the server accepts connections and points DISPLAY at
-// it; Stop (or the destructor) ends the server, waits for it and puts
-// DISPLAY back as it was.
+// itself, with one screen of the given size and depth, waits until the
+// server accepts connections and points DISPLAY at it; Stop (or the
+// destructor) ends the server, waits for it and puts DISPLAY back as it was.
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <sys/types.h>
+
+// The tests' screen: width x height x depth.
+inline constexpr char TestScreen[] = "1024x768x24";
 
 class Xvfb {
 public:
@@ -17,10 +20,12 @@ public:
     ~Xvfb() { Stop(); }
 
     // Fails the test (fatally) when the server does not come up.
-    void Start();
+    void Start(const std::string &screen = TestScreen);
     void Stop();
     // The display name, for instance ":1"; empty while no server runs.
     const std::string &Display() const { return FDisplay; }
+    // The server's process; -1 while none runs.
+    pid_t Process() const { return FProcess; }
 
 private:
     pid_t FProcess = -1;

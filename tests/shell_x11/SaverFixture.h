@@ -1,0 +1,47 @@
+#pragma once
+
+// The full-screen saver started as the display settings start it (/s), and
+// what a user does to it: keys, buttons and mouse moves timed against its
+// refills of the mouse allowance.
+#include "tests/shell_x11/ShellFixture.h"
+
+#include <chrono>
+
+inline constexpr char SaverCaption[] = "Full Screen - Screen Saver Window ";
+
+// The helpers are public, so that tables of what a user does can call them.
+class SaverTest : public ShellTest {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // Starts the saver and waits until its window exists (FSaver), noting
+    // when it was first seen (FCreated).
+    void StartSaver();
+    // Waits until the saver's window is viewable, the topmost window on
+    // the screen and holds the input focus.
+    void WaitUntilSaverTakesInput();
+    // Starts the saver and waits until it takes input.
+    void StartSaverForInput();
+
+    // Moves the pointer count times, each to a place it has not been, all
+    // within one refill period of the mouse allowance: the next period
+    // whose middle part is still ahead.
+    void MoveMouseWithinOnePeriod(int count);
+    void PressButton(std::uint8_t button);
+    // Presses key, with modifier held when one is given.
+    void PressKey(std::uint32_t key, std::uint32_t modifier = 0);
+
+    // A message from another program, or the window manager's close request.
+    void SendToSaver(std::uint32_t message, std::uint32_t wParam);
+    void RequestSaverClose();
+
+    // Ended with exit code 0, telling the system that no saver runs.
+    void ExpectEndedCleanly();
+
+protected:
+    xcb_window_t FSaver = XCB_WINDOW_NONE;
+    Clock::time_point FCreated;
+
+private:
+    int FMoves = 0;
+};

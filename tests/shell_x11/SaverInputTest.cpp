@@ -1,0 +1,125 @@
+// What ends the full-screen saver and what does not: a user's keys,
+// buttons and mouse moves, messages from other programs, and input after
+// the error box of an animation that could not start.
+#include "platform/registry/Registry.h"
+#include "tests/shell_x11/SaverFixture.h"
+#include "tests/support/Poll.h"
+
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char ErrorBoxCaption[] = "Tumblewick!";
+constexpr auto StillRunningPeriod = 1500ms;
+
+// Something a user or another program does to the running saver that ends it.
+struct Closer {
+    const char *name;
+    std::function<void(SaverTest &)> act;
+};
+
+void PrintTo(const Closer &closer, std::ostream *stream) {
+    *stream << closer.name;
+}
+
+const Closer KeyA{"KeyA", [](SaverTest &t) { t.PressKey('a'); }};
+const Closer AltX{"AltX", [](SaverTest &t) { t.PressKey('x', KeyAltLeft); }};
+const Closer F10{"F10", [](SaverTest &t) { t.PressKey(KeyF10); }};
+const Closer LeftButton{"LeftButton", [](SaverTest &t) { t.PressButton(1); }};
+const Closer RightButton{"RightButton", [](SaverTest &t) { t.PressButton(3); }};
+const Closer SevenMoves{"SevenMovesInOnePeriod",
+                        [](SaverTest &t) { t.MoveMouseWithinOnePeriod(7); }};
+const Closer CloseMessage{"WmClose", [](SaverTest &t) { t.SendToSaver(WM_CLOSE, 0); }};
+const Closer SystemClose{"SysCommandClose",
+                         [](SaverTest &t) { t.SendToSaver(WM_SYSCOMMAND, SC_CLOSE); }};
+const Closer DeleteWindow{"WmDeleteWindow", [](SaverTest &t) { t.RequestSaverClose(); }};
+
+class CloserTest : public SaverTest, public ::testing::WithParamInterface<Closer> {};
+
+std::string CloserName(const ::testing::TestParamInfo<Closer> &info) {
+    return info.param.name;
+}
+
+// Each way of ending ends the run cleanly and gives the focus back to the
+// window that had it before the saver started.
+TEST_P(CloserTest, EndsTheRunAndGivesTheFocusBack) {
+    const xcb_window_t previous = FDesk.CreateWindow(FDesk.Root(), 50, 50, 200, 150);
+    FDesk.Focus(previous);
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    GetParam().act(*this);
+    ExpectEndedCleanly();
+    EXPECT_EQ(FDesk.FocusWindow(), previous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saver, CloserTest,
+                         ::testing::Values(KeyA, AltX, F10, LeftButton, RightButton, SevenMoves,
+                                           CloseMessage, SystemClose, DeleteWindow),
+                         CloserName);
+
+// A setting that is not text: the animation cannot start, the error box
+// says so in front of everything, and once it is dismissed the saver still
+// ends on input.
+class ErrorBoxTest : public CloserTest {};
+
+TEST_P(ErrorBoxTest, AfterTheBoxInputStillEndsTheRun) {
+    const std::uint32_t speed = 5;
+    Store(ConfigKey, "Speed", REG_DWORD,
+          std::string(reinterpret_cast<const char *>(&speed), sizeof speed));
+    ASSERT_NO_FATAL_FAILURE(StartSaver());
+    xcb_window_t box = XCB_WINDOW_NONE;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            box = FDesk.FindTopLevel(ErrorBoxCaption).value_or(XCB_WINDOW_NONE);
+            return box != XCB_WINDOW_NONE && FDesk.TopmostTopLevel() == box &&
+                   FDesk.FocusWindow() == box;
+        },
+        WindowLimit))
+        << "no error box in front with the focus";
+    FDesk.TapKey(KeyReturn);
+    EXPECT_TRUE(PollUntil([&] { return !FDesk.Viewable(box); }, WindowLimit));
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
+    GetParam().act(*this);
+    ExpectEndedCleanly();
+}
+
+INSTANTIATE_TEST_SUITE_P(Saver, ErrorBoxTest, ::testing::Values(KeyA, LeftButton, SevenMoves),
+                         CloserName);
+
+// The allowance is refilled between two groups of six moves, so neither
+// group ends the run; a key still does.
+TEST_F(SaverTest, SixMovesATickAndSixMoreKeepItRunning) {
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    MoveMouseWithinOnePeriod(6);
+    EXPECT_TRUE(FProgram->Running()) << "six moves ended the run";
+    MoveMouseWithinOnePeriod(6);
+    EXPECT_TRUE(StaysRunningFor(StillRunningPeriod)) << "six moves after a refill ended the run";
+    PressKey('a');
+    ExpectEndedCleanly();
+}
+
+// The system's request to start a saver changes nothing; the system
+// command that follows it, to close, is handled as usual.
+TEST_F(SaverTest, RequestToStartASaverIsSwallowed) {
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    SendToSaver(WM_SYSCOMMAND, SC_SCREENSAVE);
+    EXPECT_TRUE(StaysRunningFor(StillRunningPeriod));
+    EXPECT_EQ(FDesk.RootCardinal(ScreenSaverRunning), std::nullopt);
+    SendToSaver(WM_SYSCOMMAND, SC_CLOSE);
+    ExpectEndedCleanly();
+}
+
+// Where a window manager publishes the active window, the saver asks it to
+// activate the window that was active before, as a pager would.
+TEST_F(SaverTest, AsksTheWindowManagerToActivateThePreviousWindow) {
+    const xcb_window_t previous = FDesk.CreateWindow(FDesk.Root(), 50, 50, 200, 150);
+    FDesk.PublishActiveWindow(previous);
+    FDesk.Watch(FDesk.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    PressKey('a');
+    ExpectEndedCleanly();
+    EXPECT_EQ(FDesk.WaitForClientMessage("_NET_ACTIVE_WINDOW", WindowLimit), previous);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 // The program: reads the run mode from the command line, runs that one mode,
 // and ends the process at once.
+#include "config/savConf.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
@@ -33,8 +34,6 @@ int main(int argc, char **argv) {
     try {
         SetCommandLineArguments(argc, argv);
         ParseCommandLine();
-        // The configuration dialog is started here once it is built; until
-        // then that mode does nothing and the run ends normally.
         switch (SaverMode) {
         case smRun:
             Application->Initialize();
@@ -46,6 +45,9 @@ int main(int argc, char **argv) {
             break;
         case smConfigure:
         case smConfigureOwned:
+            Application->Initialize();
+            Application->CreateForm<TfrmConfig>();
+            Application->Run();
             break;
         case smPreview:
             if (ParamWindow != 0)

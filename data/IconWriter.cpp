@@ -1,0 +1,57 @@
+#include "data/IconWriter.h"
+
+#include "data/BitmapWriter.h"
+
+namespace {
+
+constexpr std::size_t BitmapFileHeaderSize = 14;
+constexpr std::uint32_t IconDirectorySize = 6 + 16;
+constexpr std::uint16_t IconType = 1;
+constexpr std::uint16_t ColourBits = 4;
+constexpr std::uint16_t MaskBits = 1;
+
+void Put8(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value));
+}
+void Put16(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
+    Put8(bytes, value & 0xFF);
+    Put8(bytes, value >> 8 & 0xFF);
+}
+void Put32(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
+    Put16(bytes, value & 0xFFFF);
+    Put16(bytes, value >> 16);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> WriteIconFile(const IconImage &image) {
+    const auto height = static_cast<std::int32_t>(image.pixels.size());
+    const auto width = static_cast<std::int32_t>(height > 0 ? image.pixels.front().size() : 0);
+
+    // Both bitmaps are stored bottom-up, the colours first.
+    BitmapFileParts parts;
+    parts.width = width;
+    parts.height = 2 * height;
+    parts.bitCount = ColourBits;
+    parts.palette = image.palette;
+    parts.pixelData = PackRows(image.pixels, ColourBits);
+    const std::vector<std::uint8_t> mask = PackRows(image.mask, MaskBits);
+    parts.pixelData.insert(parts.pixelData.end(), mask.begin(), mask.end());
+    const std::vector<std::uint8_t> bitmap = WriteBitmapFile(parts);
+    const auto imageSize = static_cast<std::uint32_t>(bitmap.size() - BitmapFileHeaderSize);
+
+    std::vector<std::uint8_t> file;
+    Put16(file, 0); // reserved
+    Put16(file, IconType);
+    Put16(file, 1); // one image
+    Put8(file, static_cast<std::uint32_t>(width));
+    Put8(file, static_cast<std::uint32_t>(height));
+    Put8(file, static_cast<std::uint32_t>(image.palette.size()));
+    Put8(file, 0);  // reserved
+    Put16(file, 1); // planes
+    Put16(file, ColourBits);
+    Put32(file, imageSize);
+    Put32(file, IconDirectorySize);
+    file.insert(file.end(), bitmap.begin() + BitmapFileHeaderSize, bitmap.end());
+    return file;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+// A check box with its caption beside the box.
+#include "platform/dialogs/Control.h"
+
+#include <string>
+
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TControlParent &parent, const std::string &name);
+
+    void SetCaption(const std::string &caption);
+    // taRightJustify (the default) puts the caption right of the box,
+    // taLeftJustify left of it.
+    void SetAlignment(TAlignment alignment);
+    void SetChecked(bool checked);
+    bool Checked() const;
+};

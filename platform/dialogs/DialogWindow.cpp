@@ -1,0 +1,49 @@
+#include "platform/dialogs/DialogWindow.h"
+
+#include "platform/dialogs/DialogForm.h"
+#include "platform/windows/Display.h"
+#include "platform/windows/XcbReply.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+TDialogWindow::TDialogWindow(TDialogForm &form) : FForm(form) {}
+
+void TDialogWindow::SetOwner(HWND owner) {
+    // QWindow::fromWinId accepts any id, so the window is looked up first;
+    // without X11 there is no foreign window to stand in front of.
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection || !WindowGeometry(connection, owner))
+        return;
+    FOwner.reset(QWindow::fromWinId(owner));
+    if (!FOwner)
+        return;
+    // The transient hint needs the window's native window.
+    winId();
+    windowHandle()->setTransientParent(FOwner.get());
+}
+
+void TDialogWindow::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        if (FCancelButton && FCancelButton->isVisible() && FCancelButton->isEnabled())
+            FCancelButton->click();
+        return;
+    }
+    // Alt+F4 closes, as the system menu would, also where no window manager
+    // takes the key.
+    if (event->key() == Qt::Key_F4 && event->modifiers() == Qt::AltModifier) {
+        close();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TDialogWindow::closeEvent(QCloseEvent *event) {
+    // The form decides, and hides the window itself when it closes.
+    event->ignore();
+    Guarded([this] { FForm.Close(); });
+}
+
+TDialogWindow *DialogWindowOf(QWidget &widget) {
+    return dynamic_cast<TDialogWindow *>(widget.window());
+}

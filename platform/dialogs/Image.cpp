@@ -1,0 +1,62 @@
+#include "platform/dialogs/Image.h"
+
+#include "platform/dialogs/ControlWidget.h"
+#include "platform/pictures/Graphic.h"
+
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+namespace {
+
+// Where the program's executable carries its icon.
+constexpr char ProgramIconResource[] = ":/tumblewick/MAINICON.ico";
+
+class ImageWidget final : public QWidget {
+public:
+    explicit ImageWidget(const TPicture &picture) : FPicture(picture) {}
+
+    void SetStretch(bool stretch) {
+        FStretch = stretch;
+        update();
+    }
+    void SetIcon(QImage icon) {
+        FIcon = std::move(icon);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        if (!FIcon.isNull())
+            painter.drawImage(QPoint(0, 0), FIcon);
+        else
+            DrawPicture(FPicture, painter, rect(), FStretch);
+    }
+
+private:
+    const TPicture &FPicture;
+    bool FStretch = false;
+    QImage FIcon;
+};
+
+} // namespace
+
+TImage::TImage(TControlParent &parent, const std::string &name)
+    : TControl(parent, name, std::make_unique<TControlWidget>(new ImageWidget(FPicture))) {}
+
+TPicture &TImage::Picture() {
+    // Repainting is queued, so it sees whatever the caller loads now.
+    WidgetOf<ImageWidget>(*this)->update();
+    return FPicture;
+}
+
+void TImage::SetStretch(bool stretch) {
+    WidgetOf<ImageWidget>(*this)->SetStretch(stretch);
+}
+
+void TImage::LoadProgramIcon() {
+    QImageReader reader(ProgramIconResource, "ico");
+    WidgetOf<ImageWidget>(*this)->SetIcon(reader.read());
+}

@@ -1,0 +1,188 @@
+// The real program's configuration runs on a display: with "/c" the window
+// in the foreground is disabled while the dialog is open and gets the
+// foreground back afterwards, however the dialog closes; without arguments
+// no other window is touched.
+#include "platform/registry/Registry.h"
+#include "platform/windows/Display.h"
+#include "platform/windows/Properties.h"
+#include "platform/windows/XcbReply.h"
+#include "tests/support/Poll.h"
+#include "tests/support/RunProgram.h"
+#include "tests/support/TempHive.h"
+#include "tests/support/TestDesk.h"
+#include "tests/support/Xvfb.h"
+
+#include <functional>
+#include <memory>
+#include <sys/wait.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr char DialogTitle[] = "Tumblewick Configuration";
+constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
+constexpr char DisabledProperty[] = "_TUMBLEWICK_DISABLED";
+constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+constexpr std::uint32_t KeyEscape = 0xFF1B;
+constexpr std::uint8_t LeftButton = 1;
+constexpr std::uint8_t SentEventBit = 0x80;
+
+// The window's _TUMBLEWICK_DISABLED value, as another process reads it.
+std::optional<std::uint32_t> Disabled(xcb_window_t window) {
+    std::optional<std::uint32_t> value;
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
+        value = ReadCardinal(connection, window, DisabledProperty);
+    });
+    return value;
+}
+
+// The window the window manager is told owns window; none when unowned.
+xcb_window_t OwnerOf(xcb_window_t window) {
+    xcb_window_t owner = XCB_WINDOW_NONE;
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
+        const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0,
+                             1),
+            nullptr));
+        if (property && xcb_get_property_value_length(property.get()) == sizeof owner)
+            owner = *static_cast<const xcb_window_t *>(xcb_get_property_value(property.get()));
+    });
+    return owner;
+}
+
+class ConfigureRunX11Test : public TempHive {
+protected:
+    void SetUp() override {
+        TempHive::SetUp();
+        // The private display has no session bus for the program's widgets.
+        setenv(SessionBusVariable, "disabled:", 1);
+        ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
+        ASSERT_NO_FATAL_FAILURE(FDesk.Connect());
+    }
+    void TearDown() override {
+        FProgram.reset();
+        FXvfb.Stop();
+        unsetenv(SessionBusVariable);
+        TempHive::TearDown();
+    }
+
+    // Starts the program with words; the dialog's window once it shows.
+    xcb_window_t Start(const std::vector<std::string> &words) {
+        FProgram = std::make_unique<RunningProgram>(TUMBLEWICK_EXECUTABLE, words);
+        std::optional<xcb_window_t> dialog;
+        PollUntil(
+            [&] {
+                dialog = FDesk.FindTopLevel(DialogTitle);
+                return dialog && FDesk.Viewable(*dialog);
+            },
+            8s);
+        return dialog.value_or(XCB_WINDOW_NONE);
+    }
+    // The program should end soon, normally and silently.
+    void ExpectNormalEnd() {
+        const std::optional<ProgramResult> result = FProgram->WaitForEnd(8s);
+        ASSERT_TRUE(result) << "still running";
+        ASSERT_TRUE(WIFEXITED(result->status)) << result->err;
+        EXPECT_EQ(WEXITSTATUS(result->status), 0);
+        EXPECT_EQ(result->err, "");
+    }
+
+    Xvfb FXvfb;
+    TestDesk FDesk;
+    std::unique_ptr<RunningProgram> FProgram;
+};
+
+// Clicks the middle of a push button given by its place in the dialog.
+void Click(TestDesk &desk, xcb_window_t dialog, int left, int top, int width, int height) {
+    const std::optional<ForeignGeometry> place = desk.Geometry(dialog);
+    ASSERT_TRUE(place);
+    desk.MovePointer(static_cast<std::int16_t>(place->X + left + width / 2),
+                     static_cast<std::int16_t>(place->Y + top + height / 2));
+    desk.FakeButton(LeftButton, true);
+    desk.FakeButton(LeftButton, false);
+}
+
+struct CloseWay {
+    const char *label;
+    std::function<void(TestDesk &, xcb_window_t dialog)> close;
+    bool saves;
+};
+
+TEST_F(ConfigureRunX11Test, WithSlashCTheForegroundWindowIsDisabledUntilTheDialogCloses) {
+    const CloseWay ways[] = {
+        {"OK", [](TestDesk &desk, xcb_window_t dialog) { Click(desk, dialog, 197, 12, 75, 22); },
+         true},
+        {"Cancel",
+         [](TestDesk &desk, xcb_window_t dialog) { Click(desk, dialog, 197, 43, 75, 23); }, false},
+        {"Enter",
+         [](TestDesk &desk, xcb_window_t dialog) {
+             desk.Focus(dialog);
+             desk.TapKey(KeyReturn);
+         },
+         true},
+        {"Esc",
+         [](TestDesk &desk, xcb_window_t dialog) {
+             desk.Focus(dialog);
+             desk.TapKey(KeyEscape);
+         },
+         false},
+        {"the close button", [](TestDesk &desk, xcb_window_t dialog) { desk.RequestClose(dialog); },
+         false},
+    };
+    for (const CloseWay &way : ways) {
+        SCOPED_TRACE(way.label);
+        const xcb_window_t owner = FDesk.CreateWindow(FDesk.Root(), 10, 10, 400, 300);
+        FDesk.Focus(owner);
+
+        const xcb_window_t dialog = Start({"/c"});
+        ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+        EXPECT_EQ(Disabled(owner), 1u);
+        EXPECT_EQ(OwnerOf(dialog), owner);
+
+        way.close(FDesk, dialog);
+        ExpectNormalEnd();
+        EXPECT_EQ(Disabled(owner), std::nullopt);
+        EXPECT_EQ(FDesk.FocusWindow(), owner);
+        EXPECT_EQ(KeyExists(ConfigKey), way.saves);
+        if (way.saves) {
+            EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ConfigKey), ERROR_SUCCESS);
+        }
+        FDesk.Destroy(owner);
+    }
+}
+
+TEST_F(ConfigureRunX11Test, WithoutArgumentsNoOtherWindowIsTouched) {
+    const xcb_window_t other = FDesk.CreateWindow(FDesk.Root(), 10, 10, 400, 300);
+    FDesk.Focus(other);
+    FDesk.Watch(other, XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_FOCUS_CHANGE |
+                           XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+
+    const xcb_window_t dialog = Start({});
+    ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    EXPECT_EQ(OwnerOf(dialog), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    FDesk.RequestClose(dialog);
+    ExpectNormalEnd();
+
+    // Disabled or enabled, activated, raised: each would show as an event.
+    const bool touched = FDesk.WaitForEvent(
+        [other](const xcb_generic_event_t &event) {
+            switch (event.response_type & ~SentEventBit) {
+            case XCB_PROPERTY_NOTIFY:
+                return reinterpret_cast<const xcb_property_notify_event_t &>(event).window == other;
+            case XCB_FOCUS_IN:
+                return reinterpret_cast<const xcb_focus_in_event_t &>(event).event == other;
+            case XCB_CONFIGURE_NOTIFY:
+                return reinterpret_cast<const xcb_configure_notify_event_t &>(event).window ==
+                       other;
+            default:
+                return false;
+            }
+        },
+        100ms);
+    EXPECT_FALSE(touched);
+    EXPECT_EQ(Disabled(other), std::nullopt);
+}
+
+} // namespace

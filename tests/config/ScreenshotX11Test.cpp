@@ -1,0 +1,120 @@
+// Screenshots of the configuration dialog and the About box on a display,
+// saved in the build tree for people to look at, with every caption
+// checked to fit its control.
+#include "config/savConf.h"
+#include "platform/dialogs/ControlWidget.h"
+#include "platform/framework/Application.h"
+#include "tests/support/TempHive.h"
+#include "tests/support/Xvfb.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+constexpr char DriveCVariable[] = "TUMBLEWICK_DRIVE_C";
+// Room a group box's etched frame keeps on each side of its caption.
+constexpr int GroupCaptionMargin = 8;
+
+// The captions that do not fit their controls, as "name: caption".
+std::vector<std::string> ClippedCaptions(const QWidget &window) {
+    std::vector<std::string> clipped;
+    const auto note = [&clipped](const QWidget &widget, const QString &text) {
+        clipped.push_back(widget.objectName().toStdString() + ": " + text.toStdString());
+    };
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        const QFontMetrics metrics(label->font());
+        const bool fits = label->wordWrap()
+                              ? label->heightForWidth(label->width()) <= label->height()
+                              : metrics.horizontalAdvance(label->text()) <= label->width() &&
+                                    metrics.height() <= label->height();
+        if (!fits)
+            note(*label, label->text());
+    }
+    // A button's caption goes where its style puts the contents.
+    const auto checkButton = [&note](const QAbstractButton &button, QStyle::SubElement contents) {
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = button.text();
+        const QRect area = button.style()->subElementRect(contents, &option, &button);
+        const QFontMetrics metrics(button.font());
+        const QString shown = QString(button.text()).remove(u'&');
+        if (metrics.horizontalAdvance(shown) > area.width() || metrics.height() > area.height())
+            note(button, button.text());
+    };
+    for (const QCheckBox *box : window.findChildren<QCheckBox *>())
+        checkButton(*box, QStyle::SE_CheckBoxContents);
+    for (const QPushButton *button : window.findChildren<QPushButton *>())
+        checkButton(*button, QStyle::SE_PushButtonContents);
+    for (const QGroupBox *group : window.findChildren<QGroupBox *>()) {
+        const int needed =
+            QFontMetrics(group->font()).horizontalAdvance(group->title()) + 2 * GroupCaptionMargin;
+        if (needed > group->width())
+            note(*group, group->title());
+    }
+    return clipped;
+}
+
+class ScreenshotX11Test : public TempHive {
+protected:
+    void SetUp() override {
+        TempHive::SetUp();
+        setenv(SessionBusVariable, "disabled:", 1);
+        // The shipped drive C, so that the preview shows the shipped picture.
+        setenv(DriveCVariable, BUILD_DRIVE_C, 1);
+        ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
+        Application->Initialize();
+    }
+    void TearDown() override {
+        unsetenv(DriveCVariable);
+        unsetenv(SessionBusVariable);
+        TempHive::TearDown();
+    }
+
+    // Saves what the display shows of window as name in the build tree's
+    // screenshot folder and answers the picture.
+    QImage Shoot(QWidget &window, const char *name) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // Lets the window's first paint reach the server.
+        QTest::qWait(200);
+        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        const std::filesystem::path path = std::filesystem::path(SCREENSHOT_FOLDER) / name;
+        std::filesystem::create_directories(path.parent_path());
+        EXPECT_TRUE(shot.save(QString::fromStdString(path.string()), "PNG")) << path;
+        std::cout << "screenshot: " << path.string() << std::endl;
+        return shot;
+    }
+
+    // Kept running for the whole test: the application object uses it.
+    Xvfb FXvfb;
+};
+
+TEST_F(ScreenshotX11Test, DialogAndAboutBoxShowEveryCaptionWhole) {
+    TfrmConfig &form = *Application->Own(std::make_unique<TfrmConfig>());
+    QWidget &dialog = *form.Client().Widget;
+    EXPECT_EQ(Shoot(dialog, "config-dialog.png").size(), QSize(282, 263));
+    EXPECT_EQ(ClippedCaptions(dialog), std::vector<std::string>());
+
+    QTest::mouseClick(WidgetOf<QPushButton>(form.btnAbout), Qt::LeftButton);
+    QWidget *about = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == "AboutBox" && window->isVisible())
+            about = window;
+    }
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(Shoot(*about, "about-box.png").size(), QSize(298, 213));
+    EXPECT_EQ(ClippedCaptions(*about), std::vector<std::string>());
+}
+
+} // namespace

@@ -2,14 +2,11 @@
 
 #include "platform/drawing/BitmapFile.h"
 #include "platform/framework/BitmapSurface.h"
+#include "platform/framework/FileBytes.h"
 #include "platform/kernel/Files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -20,7 +17,6 @@ constexpr TColor ChannelMask = 0xFF;
 constexpr int GreenShift = 8;
 constexpr int BlueShift = 16;
 constexpr QRgb OpaqueAlpha = 0xFF000000;
-constexpr std::size_t ReadChunk = 64 * 1024;
 // Larger than any bitmap file the reader accepts (its largest picture at 32
 // bits per pixel), so that a device or a huge file is refused unread.
 constexpr std::size_t MaxBitmapFileBytes = std::size_t{257} << 20;
@@ -68,48 +64,6 @@ void Resize(TBitmap::Surface &surface, std::int32_t width, std::int32_t height) 
     surface.Image = std::move(image);
     surface.Width = width;
     surface.Height = height;
-}
-
-[[noreturn]] void RaiseOpenError(const std::string &fileName, int error) {
-    throw EFOpenError("Cannot open file \"" + fileName + "\". " +
-                      std::generic_category().message(error));
-}
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : FFd(fd) {}
-    FileDescriptor(const FileDescriptor &) = delete;
-    FileDescriptor &operator=(const FileDescriptor &) = delete;
-    ~FileDescriptor() { close(FFd); }
-    int Get() const { return FFd; }
-
-private:
-    int FFd;
-};
-
-std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName) {
-    // Without O_NONBLOCK a pipe with no writer would keep the open waiting.
-    const int fd = open(MapFileName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        RaiseOpenError(fileName, errno);
-    const FileDescriptor file(fd);
-    std::vector<std::uint8_t> bytes;
-    for (;;) {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + ReadChunk);
-        const ssize_t got = read(file.Get(), bytes.data() + used, ReadChunk);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(used);
-            continue;
-        }
-        if (got < 0)
-            RaiseOpenError(fileName, errno);
-        bytes.resize(used + static_cast<std::size_t>(got));
-        if (got == 0)
-            return bytes;
-        if (bytes.size() > MaxBitmapFileBytes)
-            throw EInvalidGraphic("Bitmap file is too large");
-    }
 }
 
 } // namespace
@@ -183,7 +137,8 @@ std::int32_t ScreenHeight() {
 }
 
 void ReadBitmapFile(TBitmap &bitmap, const std::string &fileName) {
-    const DecodedBitmap decoded = DecodeBitmapFile(ReadWholeFile(fileName));
+    const DecodedBitmap decoded =
+        DecodeBitmapFile(ReadWholeFile(fileName, MaxBitmapFileBytes, "Bitmap file is too large"));
     QImage image = NewImage(decoded.width, decoded.height);
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));

@@ -2,6 +2,8 @@
 
 // Reading an icon or a metafile whole into memory, for the readers that
 // decode from bytes.
+#include "platform/framework/FileBytes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,4 +18,6 @@ constexpr std::size_t MaxPictureFileBytes = std::size_t{16} << 20;
 // The whole of fileName (a Windows path on a mapped drive or a native one).
 // Raises EFOpenError when it cannot be opened or read, EInvalidGraphic when
 // it is larger than MaxPictureFileBytes.
-std::vector<std::uint8_t> ReadPictureFile(const std::string &fileName);
+inline std::vector<std::uint8_t> ReadPictureFile(const std::string &fileName) {
+    return ReadWholeFile(fileName, MaxPictureFileBytes, "Picture file is too large");
+}

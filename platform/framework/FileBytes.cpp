@@ -1,4 +1,4 @@
-#include "platform/pictures/PictureFile.h"
+#include "platform/framework/FileBytes.h"
 
 #include "platform/drawing/BitmapFile.h"
 #include "platform/framework/Graphics.h"
@@ -18,17 +18,12 @@ constexpr std::size_t ReadChunk = 64 * 1024;
                       std::generic_category().message(error));
 }
 
-class OpenFile {
+class FileDescriptor {
 public:
-    explicit OpenFile(const std::string &fileName)
-        // Without O_NONBLOCK a pipe with no writer would keep the open waiting.
-        : FFd(open(MapFileName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
-        if (FFd < 0)
-            RaiseOpenError(fileName, errno);
-    }
-    OpenFile(const OpenFile &) = delete;
-    OpenFile &operator=(const OpenFile &) = delete;
-    ~OpenFile() { close(FFd); }
+    explicit FileDescriptor(int fd) : FFd(fd) {}
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    ~FileDescriptor() { close(FFd); }
     int Get() const { return FFd; }
 
 private:
@@ -37,8 +32,13 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> ReadPictureFile(const std::string &fileName) {
-    const OpenFile file(fileName);
+std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName, std::size_t maxBytes,
+                                        const std::string &tooLarge) {
+    // Without O_NONBLOCK a pipe with no writer would keep the open waiting.
+    const int fd = open(MapFileName(fileName).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        RaiseOpenError(fileName, errno);
+    const FileDescriptor file(fd);
     std::vector<std::uint8_t> bytes;
     for (;;) {
         const std::size_t used = bytes.size();
@@ -53,7 +53,7 @@ std::vector<std::uint8_t> ReadPictureFile(const std::string &fileName) {
         bytes.resize(used + static_cast<std::size_t>(got));
         if (got == 0)
             return bytes;
-        if (bytes.size() > MaxPictureFileBytes)
-            throw EInvalidGraphic("Picture file is too large");
+        if (bytes.size() > maxBytes)
+            throw EInvalidGraphic(tooLarge);
     }
 }

@@ -46,6 +46,22 @@ xcb_window_t FocusTopLevel(xcb_connection_t *connection) {
     }
 }
 
+constexpr std::uint32_t SourceApplication = 1;
+
+// Asks the window manager to activate window, as a pager would.
+void RequestActivation(xcb_connection_t *connection, xcb_window_t root, xcb_window_t window) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = InternAtom(connection, ActiveWindowAtomName, false);
+    event.data.data32[0] = SourceApplication;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+}
+
 } // namespace
 
 HWND GetForegroundWindow() {
@@ -57,4 +73,24 @@ HWND GetForegroundWindow() {
         foreground = active ? *active : FocusTopLevel(connection);
     });
     return foreground;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    BOOL done = FALSE;
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t root) {
+        if (window == 0 || !WindowGeometry(connection, window))
+            return;
+        if (PublishedActiveWindow(connection, root)) {
+            RequestActivation(connection, root, window);
+        } else {
+            const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+            xcb_configure_window(connection, window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+            xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+        }
+        // Done before the call returns, even when the process ends right after.
+        Reply<xcb_get_input_focus_reply_t>(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        done = TRUE;
+    });
+    return done;
 }

@@ -144,7 +144,7 @@ TEST_F(ForeignParentTest, ProcessMessageArrivesAsSentToTheWindow) {
     FDesk.SendMessage(child, OwnMessage, 5, -3);
     FDesk.SendMessage(child, WM_CLOSE, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return Count(WM_DESTROY) > 0; }));
-    EXPECT_EQ(Log(),
+    EXPECT_EQ(LogWithoutPainting(),
               (std::vector<Logged>{
                   {child, OwnMessage, 5, -3}, {child, WM_CLOSE, 0, 0}, {child, WM_DESTROY, 0, 0}}));
     EXPECT_TRUE(PumpUntil([&] { return !FDesk.Geometry(child); }));
@@ -159,7 +159,8 @@ TEST_F(ForeignParentTest, WindowManagersCloseRequestArrivesAsWmClose) {
     Log().clear();
     FDesk.RequestClose(window);
     ASSERT_TRUE(PumpUntil([] { return Count(WM_DESTROY) > 0; }));
-    EXPECT_EQ(Log(), (std::vector<Logged>{{window, WM_CLOSE, 0, 0}, {window, WM_DESTROY, 0, 0}}));
+    EXPECT_EQ(LogWithoutPainting(),
+              (std::vector<Logged>{{window, WM_CLOSE, 0, 0}, {window, WM_DESTROY, 0, 0}}));
 }
 
 TEST_F(ForeignParentTest, DrawingOnTheWindowsContextShowsAtOnce) {

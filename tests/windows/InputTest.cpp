@@ -1,5 +1,6 @@
 // Qt's key and mouse events as the parameters of the key and mouse messages.
 #include "platform/windows/Input.h"
+
 #include "tests/support/GuiApplication.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -33,6 +34,14 @@ std::function<std::optional<LRESULT>(HWND, UINT)> &Answer() {
 std::size_t Count(UINT message) {
     return static_cast<std::size_t>(std::count_if(
         Log().begin(), Log().end(), [&](const Logged &entry) { return entry.Message == message; }));
+}
+
+std::vector<Logged> LogWithoutPainting() {
+    std::vector<Logged> log;
+    std::copy_if(Log().begin(), Log().end(), std::back_inserter(log), [](const Logged &entry) {
+        return entry.Message != WM_PAINT && entry.Message != WM_ERASEBKGND;
+    });
+    return log;
 }
 
 bool PumpUntil(const std::function<bool()> &done) {

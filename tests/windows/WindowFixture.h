@@ -31,6 +31,9 @@ std::vector<Logged> &Log();
 std::function<std::optional<LRESULT>(HWND, UINT)> &Answer();
 // The messages of that number in the log.
 std::size_t Count(UINT message);
+// The log without paints and erases: a server may expose a shown window
+// again at any moment.
+std::vector<Logged> LogWithoutPainting();
 
 // Dispatches messages until done holds; false when it still does not after
 // a generous limit.

@@ -1,6 +1,8 @@
 #include "platform/framework/Registry.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,17 +23,14 @@ private:
     HKEY FKey;
 };
 
-bool ValueExistsIn(HKEY key, const std::string &name) {
-    return RegQueryValueExA(key, name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-std::string ReadStringIn(HKEY key, const std::string &name) {
+// The value's text, or nothing when the value cannot be queried (it is absent).
+std::optional<std::string> ReadStringIfPresent(HKEY key, const std::string &name) {
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
-        throw ERegistryException(Format(SRegGetDataFailed, name));
+        return std::nullopt;
     if (size == 0)
-        return {};
+        return std::string();
     // Another process may store longer data between the two queries; the
     // fetch then reports the new size and is made again.
     std::vector<BYTE> data;
@@ -43,7 +42,7 @@ std::string ReadStringIn(HKEY key, const std::string &name) {
     if (result != ERROR_SUCCESS)
         throw ERegistryException(Format(SRegGetDataFailed, name));
     if (size == 0)
-        return {};
+        return std::string();
     if (type != REG_SZ && type != REG_EXPAND_SZ)
         throw ERegistryException(Format(SInvalidRegType, name));
     const auto end = std::find(data.begin(), data.begin() + size, BYTE{0});
@@ -135,12 +134,11 @@ bool TRegistry::DeleteKey(const std::string &key) {
     return DeleteTree(BaseKeyFor(key), IsAbsolute(key) ? key.substr(1) : key);
 }
 
-bool TRegistry::ValueExists(const std::string &name) {
-    return ValueExistsIn(FCurrentKey, name);
-}
-
 std::string TRegistry::ReadString(const std::string &name) {
-    return ReadStringIn(FCurrentKey, name);
+    auto text = ReadStringIfPresent(FCurrentKey, name);
+    if (!text)
+        throw ERegistryException(Format(SRegGetDataFailed, name));
+    return std::move(*text);
 }
 
 void TRegistry::WriteString(const std::string &name, const std::string &value) {
@@ -154,9 +152,9 @@ TRegIniFile::TRegIniFile(const std::string &fileName) {
 std::string TRegIniFile::ReadString(const std::string &section, const std::string &ident,
                                     const std::string &fallback) {
     const KeyHolder key(OpenSubKey(section, false));
-    if (!key.Get() || !ValueExistsIn(key.Get(), ident))
+    if (!key.Get())
         return fallback;
-    return ReadStringIn(key.Get(), ident);
+    return ReadStringIfPresent(key.Get(), ident).value_or(fallback);
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string &section, const std::string &ident,

@@ -43,11 +43,9 @@ public:
     // Deletes key with everything under it, each key after all keys beneath it.
     bool DeleteKey(const std::string &key);
 
-    // Values of the current key.
-    bool ValueExists(const std::string &name);
-    // The value's data as text up to its first NUL; empty data is the empty
-    // text whatever its type. Raises ERegistryException when the data cannot
-    // be fetched or are not of a string type.
+    // The current key's value as text up to its first NUL; empty data is the
+    // empty text whatever its type. Raises ERegistryException when the value
+    // is absent, its data cannot be fetched or are not of a string type.
     std::string ReadString(const std::string &name);
     // Stores text as REG_SZ with a terminating NUL; raises ERegistryException.
     void WriteString(const std::string &name, const std::string &value);

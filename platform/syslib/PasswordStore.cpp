@@ -19,7 +19,7 @@ bool SodiumReady() {
 
 std::string StoredPasswordHash() {
     TRegistry registry;
-    if (!registry.OpenKey(DesktopKey, false) || !registry.ValueExists(HashValue))
+    if (!registry.OpenKey(DesktopKey, false))
         return {};
     std::string hash;
     try {

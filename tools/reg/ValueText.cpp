@@ -43,16 +43,6 @@ std::optional<DWORD> ParseDword(std::string_view text) {
     return number;
 }
 
-std::optional<int> HexDigitValue(char digit) {
-    if (digit >= '0' && digit <= '9')
-        return digit - '0';
-    if (digit >= 'a' && digit <= 'f')
-        return digit - 'a' + 10;
-    if (digit >= 'A' && digit <= 'F')
-        return digit - 'A' + 10;
-    return std::nullopt;
-}
-
 std::optional<std::vector<BYTE>> ParseHexPairs(std::string_view text) {
     if (text.size() % 2 != 0)
         return std::nullopt;
@@ -129,13 +119,12 @@ std::string HexBytes(const std::vector<BYTE> &data) {
 }
 
 std::optional<BYTE> ParseHexPair(std::string_view pair) {
-    if (pair.size() != 2)
+    BYTE byte = 0;
+    const char *end = pair.data() + pair.size();
+    const auto [stop, error] = std::from_chars(pair.data(), end, byte, 16);
+    if (pair.size() != 2 || error != std::errc() || stop != end)
         return std::nullopt;
-    const auto high = HexDigitValue(pair[0]);
-    const auto low = HexDigitValue(pair[1]);
-    if (!high || !low)
-        return std::nullopt;
-    return static_cast<BYTE>(*high << BitsPerHexDigit | *low);
+    return byte;
 }
 
 std::vector<BYTE> DwordBytes(DWORD number) {

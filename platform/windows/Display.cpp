@@ -94,6 +94,11 @@ xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyI
     return atom->atom;
 }
 
+void Sync(xcb_connection_t *connection) {
+    Reply<xcb_get_input_focus_reply_t>(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
 void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask) {
     const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, window), nullptr));

@@ -23,6 +23,10 @@ bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t ro
 // The atom of name; XCB_ATOM_NONE when onlyIfExists and nobody has made it.
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists);
 
+// Returns once the server has handled every request sent on connection, so
+// that their effects are visible to everyone, even if the process ends now.
+void Sync(xcb_connection_t *connection);
+
 // Adds mask to the events the application selects on window, keeping the
 // ones it selected before.
 void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask);

@@ -35,15 +35,23 @@ QWindow *ParentWindow(HWND parent) {
     return foreign;
 }
 
-// The window of a failed creation, gone without any message.
-void Discard(PlatformWindow *window) {
-    window->BeginEnd();
-    UnregisterPlatformWindow(window->Handle());
-    QWindow *foreign = window->ForeignParent();
-    window->destroy();
-    window->deleteLater();
+// Forgets the window and its timers, and lets it and the foreign window made
+// for its parent go.
+void Release(PlatformWindow &window) {
+    KillWindowTimers(window.Handle());
+    UnregisterPlatformWindow(window.Handle());
+    QWindow *foreign = window.ForeignParent();
+    window.destroy();
+    // Later, since the window may be inside one of its own event handlers.
+    window.deleteLater();
     if (foreign)
         foreign->deleteLater();
+}
+
+// The window of a failed creation, gone without any message.
+void Discard(PlatformWindow &window) {
+    window.BeginEnd();
+    Release(window);
 }
 
 } // namespace
@@ -76,7 +84,7 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
         windowName, className, exStyle};
     const auto creationData = reinterpret_cast<LPARAM>(&creation);
     if (!SendMessageA(handle, WM_NCCREATE, 0, creationData)) {
-        Discard(window);
+        Discard(*window);
         return 0;
     }
     constexpr LRESULT CreationRefused = -1;
@@ -104,14 +112,7 @@ void EndWindow(PlatformWindow &window) {
         if (other->parent() == &window)
             EndWindow(*other);
     }
-    KillWindowTimers(handle);
-    UnregisterPlatformWindow(handle);
-    QWindow *foreign = window.ForeignParent();
-    window.destroy();
-    // Later, since the window may be inside one of its own event handlers.
-    window.deleteLater();
-    if (foreign)
-        foreign->deleteLater();
+    Release(window);
 }
 
 BOOL ShowWindow(HWND handle, int command) {

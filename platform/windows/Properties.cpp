@@ -4,20 +4,25 @@
 
 #include <cstring>
 
-std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
-                                          const char *name) {
+std::optional<std::uint32_t> ReadWord(xcb_connection_t *connection, xcb_window_t window,
+                                      const char *name, xcb_atom_t type) {
+    // An atom nobody has interned names no property.
     const xcb_atom_t atom = InternAtom(connection, name, true);
     if (atom == XCB_ATOM_NONE)
         return std::nullopt;
     const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom, XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
-    if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32 ||
+        connection, xcb_get_property(connection, 0, window, atom, type, 0, 1), nullptr));
+    if (!property || property->type != type || property->format != 32 ||
         xcb_get_property_value_length(property.get()) < static_cast<int>(sizeof(std::uint32_t)))
         return std::nullopt;
     std::uint32_t value = 0;
     std::memcpy(&value, xcb_get_property_value(property.get()), sizeof value);
     return value;
+}
+
+std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
+                                          const char *name) {
+    return ReadWord(connection, window, name, XCB_ATOM_CARDINAL);
 }
 
 void WriteCardinal(xcb_connection_t *connection, xcb_window_t window, const char *name,
@@ -30,7 +35,6 @@ void WriteCardinal(xcb_connection_t *connection, xcb_window_t window, const char
     } else {
         xcb_delete_property(connection, window, atom);
     }
-    // A round trip, so that the change is made before anyone asks.
-    Reply<xcb_get_input_focus_reply_t>(
-        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    // Made before anyone asks.
+    Sync(connection);
 }

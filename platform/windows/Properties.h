@@ -1,12 +1,15 @@
 #pragma once
 
-// CARDINAL properties on X windows, through which tests and other processes
-// read the system state we set.
+// 32-bit properties on X windows: the window manager's, and the CARDINAL
+// ones through which tests and other processes read the system state we set.
 #include <cstdint>
 #include <optional>
 #include <xcb/xcb.h>
 
-// The 32-bit value of the property, or nothing when the window has none.
+// The 32-bit value of the property, or nothing when the window has none of
+// that type.
+std::optional<std::uint32_t> ReadWord(xcb_connection_t *connection, xcb_window_t window,
+                                      const char *name, xcb_atom_t type);
 std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
                                           const char *name);
 // Sets the property, or removes it when value is nothing; done by the

@@ -1,8 +1,8 @@
 #include "platform/windows/User.h"
 
 #include "platform/windows/Display.h"
+#include "platform/windows/Properties.h"
 
-#include <cstring>
 #include <optional>
 
 namespace {
@@ -11,18 +11,7 @@ constexpr char ActiveWindowAtomName[] = "_NET_ACTIVE_WINDOW";
 
 // The root's _NET_ACTIVE_WINDOW, or nothing when no window manager publishes it.
 std::optional<xcb_window_t> PublishedActiveWindow(xcb_connection_t *connection, xcb_window_t root) {
-    // An atom nobody has interned cannot be set on the root.
-    const xcb_atom_t atom = InternAtom(connection, ActiveWindowAtomName, true);
-    if (atom == XCB_ATOM_NONE)
-        return std::nullopt;
-    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, atom, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (!property || property->type != XCB_ATOM_WINDOW || property->format != 32 ||
-        xcb_get_property_value_length(property.get()) < static_cast<int>(sizeof(xcb_window_t)))
-        return std::nullopt;
-    xcb_window_t window = XCB_WINDOW_NONE;
-    std::memcpy(&window, xcb_get_property_value(property.get()), sizeof window);
-    return window;
+    return ReadWord(connection, root, ActiveWindowAtomName, XCB_ATOM_WINDOW);
 }
 
 // The focus window taken up to the child of the root that contains it; 0
@@ -88,8 +77,7 @@ BOOL SetForegroundWindow(HWND window) {
             xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
         }
         // Done before the call returns, even when the process ends right after.
-        Reply<xcb_get_input_focus_reply_t>(
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        Sync(connection);
         done = TRUE;
     });
     return done;

@@ -5,9 +5,8 @@
 
 namespace {
 
-// Draws straight on the window's backing store and shows each change at
-// once. Every change is flushed by itself; coalescing them into one flush
-// per display frame is left for when an animation without pause needs it.
+// Draws straight on the window's backing store; the window shows the changes
+// promptly, in at most one flush per display frame.
 class SurfaceContext final : public WindowContext {
 public:
     using WindowContext::WindowContext;

@@ -94,9 +94,6 @@ void TDialogForm::Close() {
     case TCloseAction::caFree:
         Release();
         break;
-    case TCloseAction::caMinimize:
-        window.showMinimized();
-        break;
     case TCloseAction::caNone:
         break;
     }

@@ -28,9 +28,6 @@ struct DeviceContext {
     QRect Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     // Fills rect, which lies on the surface, and reports the change.
     void Fill(const QRect &rect, QRgb colour);
-
-    // Kept for SetStretchBltMode; every stretch samples the nearest pixel.
-    int StretchMode = COLORONCOLOR;
 };
 
 // The context of a bitmap in memory; the bitmap owns the image and keeps it

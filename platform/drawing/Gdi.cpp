@@ -139,9 +139,8 @@ int ReleaseDC(HWND window, HDC dc) {
 }
 
 int SetStretchBltMode(HDC dc, int mode) {
-    if (!dc || mode != COLORONCOLOR)
-        return 0;
-    return std::exchange(dc->StretchMode, mode);
+    // The only mode is always the previous one.
+    return dc && mode == COLORONCOLOR ? COLORONCOLOR : 0;
 }
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,

@@ -17,7 +17,7 @@ public:
 using TNotifyEvent = std::function<void(TObject *sender)>;
 
 // What closing a form does once its close handler has run.
-enum class TCloseAction : std::int32_t { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction : std::int32_t { caNone, caHide, caFree };
 using TCloseEvent = std::function<void(TObject *sender, TCloseAction &action)>;
 
 // A form the application can own and show: a drawing form or a dialog.

@@ -1,9 +1,8 @@
 #include "platform/framework/Graphics.h"
 
-#include "platform/drawing/BitmapFile.h"
+#include "platform/drawing/BitmapImage.h"
 #include "platform/framework/BitmapSurface.h"
 #include "platform/framework/FileBytes.h"
-#include "platform/kernel/Files.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +15,6 @@ namespace {
 constexpr TColor ChannelMask = 0xFF;
 constexpr int GreenShift = 8;
 constexpr int BlueShift = 16;
-constexpr QRgb OpaqueAlpha = 0xFF000000;
 // Larger than any bitmap file the reader accepts (its largest picture at 32
 // bits per pixel), so that a device or a huge file is refused unread.
 constexpr std::size_t MaxBitmapFileBytes = std::size_t{257} << 20;
@@ -36,17 +34,6 @@ TColor ToColor(QRgb pixel) {
 int Extent(std::int32_t from, std::int32_t to) {
     const std::int64_t extent = std::int64_t{to} - from;
     return std::in_range<int>(extent) ? static_cast<int>(extent) : 0;
-}
-
-// An uninitialised image of the given size; null when a side is 0.
-QImage NewImage(std::int32_t width, std::int32_t height) {
-    if (width == 0 || height == 0)
-        return QImage();
-    QImage image(width, height, QImage::Format_RGB32);
-    if (image.isNull())
-        throw Exception("Cannot make a bitmap of " + IntToStr(width) + " x " + IntToStr(height) +
-                        " pixels");
-    return image;
 }
 
 void Resize(TBitmap::Surface &surface, std::int32_t width, std::int32_t height) {
@@ -139,14 +126,7 @@ std::int32_t ScreenHeight() {
 void ReadBitmapFile(TBitmap &bitmap, const std::string &fileName) {
     const DecodedBitmap decoded =
         DecodeBitmapFile(ReadWholeFile(fileName, MaxBitmapFileBytes, "Bitmap file is too large"));
-    QImage image = NewImage(decoded.width, decoded.height);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const std::uint32_t *source =
-            decoded.pixels.data() + static_cast<std::size_t>(y) * image.width();
-        std::transform(source, source + image.width(), row,
-                       [](std::uint32_t rgb) { return rgb | OpaqueAlpha; });
-    }
+    QImage image = ToImage(decoded);
     // Nothing above touched the bitmap, so a failure leaves it as it was.
     TBitmap::Surface &surface = bitmap.Pixels();
     surface.Image = std::move(image);

@@ -1,6 +1,6 @@
 #include "platform/pictures/DibImage.h"
 
-#include "platform/drawing/BitmapFile.h"
+#include "platform/drawing/BitmapImage.h"
 
 #include <cstdlib>
 #include <vector>
@@ -12,7 +12,6 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t BitFields = 3;
 constexpr std::uint32_t MasksSize = 12;
-constexpr QRgb OpaqueAlpha = 0xFF000000;
 
 std::uint32_t U16(std::span<const std::uint8_t> at, std::size_t offset) {
     return static_cast<std::uint32_t>(at[offset] | at[offset + 1] << 8);
@@ -74,16 +73,8 @@ QImage DecodeDib(std::span<const std::uint8_t> dib, std::int64_t maxPixels) {
     Put32(file, 10, FileHeaderSize + layout.pixelsAt);
     file.insert(file.end(), dib.begin(), dib.end());
 
-    const DecodedBitmap decoded = DecodeBitmapFile(file);
-    QImage image(decoded.width, decoded.height, QImage::Format_RGB32);
+    QImage image = ToImage(DecodeBitmapFile(file));
     if (image.isNull())
         throw EInvalidGraphic("Embedded bitmap is empty");
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const std::uint32_t *source =
-            decoded.pixels.data() + static_cast<std::size_t>(y) * image.width();
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = source[x] | OpaqueAlpha;
-    }
     return image;
 }

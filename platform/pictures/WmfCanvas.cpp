@@ -1,6 +1,5 @@
 #include "platform/pictures/WmfCanvas.h"
 
-#include "platform/drawing/BitmapFile.h"
 #include "platform/pictures/DibImage.h"
 #include "platform/pictures/WmfStyle.h"
 
@@ -9,6 +8,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <libwmf/api.h>
 #include <libwmf/ipa.h>
 #include <libwmf/macro.h>

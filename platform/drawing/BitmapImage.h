@@ -1,0 +1,14 @@
+#pragma once
+
+// Bitmaps as the opaque 32-bit Qt images that canvases and pictures hold.
+#include "platform/drawing/BitmapFile.h"
+
+#include <QImage>
+#include <cstdint>
+
+// An uninitialised image of the given size; null when a side is 0. Raises
+// Exception when its memory cannot be had.
+QImage NewImage(std::int32_t width, std::int32_t height);
+
+// The decoded picture; null when it is empty.
+QImage ToImage(const DecodedBitmap &decoded);

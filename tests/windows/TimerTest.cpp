@@ -108,4 +108,26 @@ TEST_F(TimerTest, TimersOfADestroyedWindowStop) {
     EXPECT_EQ(SetTimer(FWindow, 2, FastMs, nullptr), 0u);
 }
 
+// A window whose creation is refused after its procedure set a timer.
+LRESULT SetTimerAndRefuse(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        SetTimer(window, 3, FastMs, nullptr);
+        return FALSE;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+TEST_F(TimerTest, TimersOfARefusedWindowStop) {
+    WNDCLASSA windowClass;
+    windowClass.lpfnWndProc = SetTimerAndRefuse;
+    windowClass.lpszClassName = "RefusedTimerWindow";
+    RegisterClassA(&windowClass);
+    ASSERT_EQ(CreateWindowExA(0, windowClass.lpszClassName, "", WS_POPUP, 0, 0, 10, 10, 0, nullptr,
+                              nullptr, nullptr),
+              0u);
+    ServeFor(10 * FastMs);
+    MSG msg;
+    EXPECT_FALSE(PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE));
+}
+
 } // namespace

@@ -1,8 +1,7 @@
 #include "platform/dialogs/DialogWindow.h"
 
 #include "platform/dialogs/DialogForm.h"
-#include "platform/windows/Display.h"
-#include "platform/windows/XcbReply.h"
+#include "platform/windows/DialogPlacement.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -10,17 +9,8 @@
 TDialogWindow::TDialogWindow(TDialogForm &form) : FForm(form) {}
 
 void TDialogWindow::SetOwner(HWND owner) {
-    // QWindow::fromWinId accepts any id, so the window is looked up first;
-    // without X11 there is no foreign window to stand in front of.
-    xcb_connection_t *connection = ApplicationConnection();
-    if (!connection || !WindowGeometry(connection, owner))
-        return;
-    FOwner.reset(QWindow::fromWinId(owner));
-    if (!FOwner)
-        return;
-    // The transient hint needs the window's native window.
-    winId();
-    windowHandle()->setTransientParent(FOwner.get());
+    if (auto transient = MakeTransientFor(*this, owner))
+        FOwner = std::move(transient);
 }
 
 void TDialogWindow::keyPressEvent(QKeyEvent *event) {

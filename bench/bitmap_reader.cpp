@@ -3,6 +3,7 @@
 // picture of 1024 x 768 as Qt's writer stores them, and the 8-bit one
 // run-length encoded (BI_RLE8). Before timing, both readers must agree on
 // every pixel of every file.
+#include "data/LittleEndian.h"
 #include "platform/drawing/BitmapFile.h"
 
 #include <QBuffer>
@@ -55,11 +56,6 @@ Bytes SaveBmp(const QImage &image) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-void Put32(Bytes &file, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 // One row in RLE8: runs of two or more as encoded runs, stretches of three or
 // more other pixels as absolute runs, the rest as runs of one.
 void EncodeRow(const uchar *line, int width, Bytes &out) {
@@ -100,9 +96,9 @@ Bytes RunLengthEncoded(const QImage &image) {
         file.insert(file.end(), {0, 0});
     }
     file.insert(file.end(), {0, 1});
-    Put32(file, 2, static_cast<std::uint32_t>(file.size()));
-    Put32(file, 30, 1); // BI_RLE8
-    Put32(file, 34, static_cast<std::uint32_t>(file.size() - pixelsAt));
+    Set32(file, 2, static_cast<std::uint32_t>(file.size()));
+    Set32(file, 30, 1); // BI_RLE8
+    Set32(file, 34, static_cast<std::uint32_t>(file.size() - pixelsAt));
     return file;
 }
 

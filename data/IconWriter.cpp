@@ -1,6 +1,7 @@
 #include "data/IconWriter.h"
 
 #include "data/BitmapWriter.h"
+#include "data/LittleEndian.h"
 
 namespace {
 
@@ -9,18 +10,6 @@ constexpr std::uint32_t IconDirectorySize = 6 + 16;
 constexpr std::uint16_t IconType = 1;
 constexpr std::uint16_t ColourBits = 4;
 constexpr std::uint16_t MaskBits = 1;
-
-void Put8(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-}
-void Put16(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
-    Put8(bytes, value & 0xFF);
-    Put8(bytes, value >> 8 & 0xFF);
-}
-void Put32(std::vector<std::uint8_t> &bytes, std::uint32_t value) {
-    Put16(bytes, value & 0xFFFF);
-    Put16(bytes, value >> 16);
-}
 
 } // namespace
 
@@ -44,11 +33,11 @@ std::vector<std::uint8_t> WriteIconFile(const IconImage &image) {
     Put16(file, 0); // reserved
     Put16(file, IconType);
     Put16(file, 1); // one image
-    Put8(file, static_cast<std::uint32_t>(width));
-    Put8(file, static_cast<std::uint32_t>(height));
-    Put8(file, static_cast<std::uint32_t>(image.palette.size()));
-    Put8(file, 0);  // reserved
-    Put16(file, 1); // planes
+    file.push_back(static_cast<std::uint8_t>(width));
+    file.push_back(static_cast<std::uint8_t>(height));
+    file.push_back(static_cast<std::uint8_t>(image.palette.size()));
+    file.push_back(0); // reserved
+    Put16(file, 1);    // planes
     Put16(file, ColourBits);
     Put32(file, imageSize);
     Put32(file, IconDirectorySize);

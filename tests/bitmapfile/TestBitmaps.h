@@ -3,6 +3,7 @@
 // The test side of the bitmap writer: whole files of every variant built
 // from their parts, and the small edits that make a good file bad.
 #include "data/BitmapWriter.h"
+#include "data/LittleEndian.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -39,12 +40,9 @@ inline Bytes RunLengths(std::uint16_t bitCount, std::int32_t width, std::int32_t
 // Byte offsets of header fields that the edits below change.
 constexpr std::size_t PixelOffsetAt = 10;
 constexpr std::size_t HeaderSizeAt = 14;
-constexpr std::size_t WidthAt = 18;
-constexpr std::size_t HeightAt = 22;
 
 inline Bytes With32(Bytes file, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    Set32(file, at, value);
     return file;
 }
 

@@ -1,5 +1,6 @@
 // ReadBitmapFile: a bitmap file read into a TBitmap, by native or Windows
 // path; any failure raises and leaves the bitmap as it was.
+#include "data/BitmapWriter.h"
 #include "platform/drawing/BitmapFile.h"
 #include "platform/framework/Graphics.h"
 #include "tests/drawing/DrawingFixtures.h"
@@ -16,39 +17,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 2 x 2 picture, 24 bits per pixel, rows stored bottom up and padded to
-// four bytes. Colours as 0xRRGGBB: red, green over blue, 0x123456.
+// A 2 x 2 picture, 24 bits per pixel. Colours as 0xRRGGBB: red, green over
+// blue, 0x123456.
 std::string TinyBitmapFile() {
-    constexpr int FileHeaderSize = 14;
-    constexpr int InfoHeaderSize = 40;
-    constexpr int RowSize = 8;
-    constexpr int Side = 2;
-    std::string file;
-    const auto word = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i)
-            file += static_cast<char>((value >> (8 * i)) & 0xFF);
-    };
-    const auto pixel = [&](std::uint32_t rgb) { word(rgb, 3); }; // stored blue, green, red
-    file += "BM";
-    word(FileHeaderSize + InfoHeaderSize + Side * RowSize, 4);
-    word(0, 4);
-    word(FileHeaderSize + InfoHeaderSize, 4);
-    word(InfoHeaderSize, 4);
-    word(Side, 4);
-    word(Side, 4);
-    word(1, 2);  // planes
-    word(24, 2); // bits per pixel
-    word(0, 4);  // no compression
-    word(Side * RowSize, 4);
-    for (int field = 0; field < 4; ++field)
-        word(0, 4); // resolution and palette counts
-    pixel(0x0000FF);
-    pixel(0x123456);
-    word(0, 2);
-    pixel(0xFF0000);
-    pixel(0x00FF00);
-    word(0, 2);
-    return file;
+    BitmapFileParts parts;
+    parts.width = 2;
+    parts.height = 2;
+    parts.pixelData = PackRows({{0xFF0000, 0x00FF00}, {0x0000FF, 0x123456}}, 24);
+    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
+    return std::string(file.begin(), file.end());
 }
 
 class ReadBitmapFileTest : public ::testing::Test {

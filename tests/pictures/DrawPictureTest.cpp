@@ -13,8 +13,6 @@ protected:
         PictureTest::SetUp();
         FPicture.LoadFromFile(Write("quadrants.bmp", QuadrantBitmap()));
     }
-
-    TPicture FPicture;
 };
 
 TEST_F(DrawPictureTest, StretchedBitmapFillsTheAreaEachPixelTheNearest) {

@@ -1,5 +1,6 @@
 // Enhanced metafiles: what they draw into the preview, and the records the
 // reader refuses before the converter sees them.
+#include "data/LittleEndian.h"
 #include "platform/drawing/BitmapFile.h"
 #include "platform/pictures/Graphic.h"
 #include "tests/pictures/PictureFixture.h"
@@ -9,23 +10,10 @@
 
 namespace {
 
-class EmfTest : public PictureTest {
-protected:
-    const TPicture &Load(const Bytes &file) {
-        FPicture.LoadFromFile(Write("picture.emf", file));
-        return FPicture;
-    }
-
-    TPicture FPicture;
-};
-
-void Put32(Bytes &file, std::size_t at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+using EmfTest = PictureTest;
 
 TEST_F(EmfTest, ShapesFillThePreviewStretched) {
-    const QImage image = Drawn(Load(ShapesEmf()), 96, 89);
+    const QImage image = Drawn(Load(ShapesEmf(), "emf"), 96, 89);
     EXPECT_EQ(RgbAt(image, 12, 12), Red);
     EXPECT_EQ(RgbAt(image, 48, 38), Red);
     EXPECT_EQ(RgbAt(image, 55, 25), White);
@@ -37,7 +25,7 @@ TEST_F(EmfTest, ShapesFillThePreviewStretched) {
 }
 
 TEST_F(EmfTest, StretchingDoesNotKeepTheAspectRatio) {
-    const QImage image = Drawn(Load(ShapesEmf()), 192, 89);
+    const QImage image = Drawn(Load(ShapesEmf(), "emf"), 192, 89);
     EXPECT_EQ(RgbAt(image, 24, 12), Red);
     EXPECT_EQ(RgbAt(image, 96, 38), Red);
     EXPECT_EQ(RgbAt(image, 108, 25), White);
@@ -46,12 +34,12 @@ TEST_F(EmfTest, StretchingDoesNotKeepTheAspectRatio) {
 }
 
 TEST_F(EmfTest, NaturalSizeIsTheFrameAtNinetySixPixelsPerInch) {
-    EXPECT_EQ(PictureSize(Load(ShapesEmf())), QSize(96, 89));
-    EXPECT_EQ(PictureSize(Load(EmfFile(EmfRecords(), 40, 300))), QSize(40, 300));
+    EXPECT_EQ(PictureSize(Load(ShapesEmf(), "emf")), QSize(96, 89));
+    EXPECT_EQ(PictureSize(Load(EmfFile(EmfRecords(), 40, 300), "emf")), QSize(40, 300));
 }
 
 TEST_F(EmfTest, DrawnAtNaturalSizeWithoutStretch) {
-    const QImage image = Drawn(Load(ShapesEmf()), 192, 178, false);
+    const QImage image = Drawn(Load(ShapesEmf(), "emf"), 192, 178, false);
     EXPECT_EQ(RgbAt(image, 30, 25), Red);
     EXPECT_EQ(RgbAt(image, 94, 87), White);
     EXPECT_EQ(RgbAt(image, 98, 91), Grey);
@@ -59,9 +47,9 @@ TEST_F(EmfTest, DrawnAtNaturalSizeWithoutStretch) {
 
 TEST_F(EmfTest, DescriptionIsNotReadEvenWhereItIsOutsideTheFile) {
     Bytes file = ShapesEmf();
-    Put32(file, 60, 0);                                       // characters
-    Put32(file, 64, static_cast<std::uint32_t>(file.size())); // offset
-    EXPECT_EQ(RgbAt(Drawn(Load(file), 96, 89), 30, 25), Red);
+    Set32(file, 60, 0);                                       // characters
+    Set32(file, 64, static_cast<std::uint32_t>(file.size())); // offset
+    EXPECT_EQ(RgbAt(Drawn(Load(file, "emf"), 96, 89), 30, 25), Red);
 }
 
 TEST_F(EmfTest, RecordsTheCheckerCannotReadAreLeftOut) {
@@ -73,14 +61,14 @@ TEST_F(EmfTest, RecordsTheCheckerCannotReadAreLeftOut) {
         .Select(1)
         .Add(106, {0, 0})
         .Rectangle(10, 10, 50, 40);
-    EXPECT_EQ(RgbAt(Drawn(Load(EmfFile(records, 96, 89)), 96, 89), 30, 25), Red);
+    EXPECT_EQ(RgbAt(Drawn(Load(EmfFile(records, 96, 89), "emf"), 96, 89), 30, 25), Red);
 }
 
 TEST_F(EmfTest, MetafileOfTooManyRecordsIsRefused) {
     EmfRecords records;
     for (int i = 0; i < 65536; ++i)
         records.SelectNullPen();
-    EXPECT_THROW(Load(EmfFile(records, 96, 89)), EInvalidGraphic);
+    EXPECT_THROW(Load(EmfFile(records, 96, 89), "emf"), EInvalidGraphic);
     EXPECT_TRUE(FPicture.Empty());
 }
 
@@ -109,20 +97,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Rejected{"NoSignature", [](Bytes &file) { file[40] = 'X'; }},
         Rejected{"ByteCountBeyondTheFile",
-                 [](Bytes &file) { Put32(file, 48, static_cast<std::uint32_t>(file.size() + 4)); }},
+                 [](Bytes &file) { Set32(file, 48, static_cast<std::uint32_t>(file.size() + 4)); }},
         Rejected{"HeaderLongerThanTheFile",
-                 [](Bytes &file) { Put32(file, 4, static_cast<std::uint32_t>(file.size() + 4)); }},
-        Rejected{"EmptyFrame", [](Bytes &file) { Put32(file, 32, 0); }},
-        Rejected{"InvertedFrame", [](Bytes &file) { Put32(file, 36, 0xFFFFF000); }},
-        Rejected{"FrameOfMillionsOfPixels", [](Bytes &file) { Put32(file, 32, 0x7FFFFFFF); }},
+                 [](Bytes &file) { Set32(file, 4, static_cast<std::uint32_t>(file.size() + 4)); }},
+        Rejected{"EmptyFrame", [](Bytes &file) { Set32(file, 32, 0); }},
+        Rejected{"InvertedFrame", [](Bytes &file) { Set32(file, 36, 0xFFFFF000); }},
+        Rejected{"FrameOfMillionsOfPixels", [](Bytes &file) { Set32(file, 32, 0x7FFFFFFF); }},
         Rejected{"RecordSizeNotAMultipleOfFour",
-                 [](Bytes &file) { Put32(file, FirstRecord + 4, 14); }},
-        Rejected{"RecordSizeBelowEight", [](Bytes &file) { Put32(file, FirstRecord + 4, 4); }},
-        Rejected{"RecordTooShortForItsType", [](Bytes &file) { Put32(file, FirstRecord + 4, 8); }},
+                 [](Bytes &file) { Set32(file, FirstRecord + 4, 14); }},
+        Rejected{"RecordSizeBelowEight", [](Bytes &file) { Set32(file, FirstRecord + 4, 4); }},
+        Rejected{"RecordTooShortForItsType", [](Bytes &file) { Set32(file, FirstRecord + 4, 8); }},
         Rejected{"RecordRunningPastTheEnd",
-                 [](Bytes &file) { Put32(file, FirstRecord + 4, 0x10000); }},
-        Rejected{"SecondHeader", [](Bytes &file) { Put32(file, FirstRecord, 1); }},
-        Rejected{"UndefinedRecordType", [](Bytes &file) { Put32(file, FirstRecord, 123); }},
+                 [](Bytes &file) { Set32(file, FirstRecord + 4, 0x10000); }},
+        Rejected{"SecondHeader", [](Bytes &file) { Set32(file, FirstRecord, 1); }},
+        Rejected{"UndefinedRecordType", [](Bytes &file) { Set32(file, FirstRecord, 123); }},
         Rejected{"NoEndOfFileRecord", [](Bytes &file) { file.resize(file.size() - 20); }},
         Rejected{"TruncatedInARecord", [](Bytes &file) { file.resize(file.size() - 30); }},
         Rejected{"HeaderOnly", [](Bytes &file) { file.resize(FirstRecord); }},

@@ -7,24 +7,16 @@
 
 namespace {
 
-class IconTest : public PictureTest {
-protected:
-    const TPicture &Load(const Bytes &file) {
-        FPicture.LoadFromFile(Write("picture.ico", file));
-        return FPicture;
-    }
-
-    TPicture FPicture;
-};
+using IconTest = PictureTest;
 
 TEST_F(IconTest, NaturalSizeIsTheImagesOwn) {
-    EXPECT_EQ(PictureSize(Load(SixteenColourIcon(Red, Blue))), QSize(32, 32));
+    EXPECT_EQ(PictureSize(Load(SixteenColourIcon(Red, Blue), "ico")), QSize(32, 32));
 }
 
 TEST_F(IconTest, DrawnAtNaturalSizeAtTheTopLeftEvenWhenStretched) {
     for (const bool stretch : {true, false}) {
-        const QImage image =
-            Drawn(Load(SixteenColourIcon(Red, Blue)), 96, 89, stretch, QRect(10, 20, 60, 50));
+        const QImage image = Drawn(Load(SixteenColourIcon(Red, Blue), "ico"), 96, 89, stretch,
+                                   QRect(10, 20, 60, 50));
         EXPECT_EQ(RgbAt(image, 10, 20), Red) << stretch;
         EXPECT_EQ(RgbAt(image, 25, 51), Red) << stretch;
         EXPECT_EQ(RgbAt(image, 26, 20), Blue) << stretch;
@@ -46,12 +38,13 @@ TEST_F(IconTest, DamagedIconsAreRefusedAndThePictureKept) {
     for (const std::size_t length :
          {std::size_t{0}, std::size_t{5}, std::size_t{21}, std::size_t{40}, std::size_t{90},
           std::size_t{300}, icon.size() - 1}) {
-        EXPECT_THROW(Load(Bytes(icon.begin(), icon.begin() + length)), EInvalidGraphic) << length;
+        EXPECT_THROW(Load(Bytes(icon.begin(), icon.begin() + length), "ico"), EInvalidGraphic)
+            << length;
         EXPECT_EQ(PictureSize(FPicture), QSize(2, 2)) << length;
     }
     Bytes noImages = icon;
     noImages[4] = 0;
-    EXPECT_THROW(Load(noImages), EInvalidGraphic);
+    EXPECT_THROW(Load(noImages, "ico"), EInvalidGraphic);
 }
 
 } // namespace

@@ -23,8 +23,6 @@ protected:
         EXPECT_EQ(PictureSize(FPicture), QSize(32, 32));
         EXPECT_EQ(RgbAt(Drawn(FPicture, 96, 89), 0, 0), Red);
     }
-
-    TPicture FPicture;
 };
 
 struct Named {

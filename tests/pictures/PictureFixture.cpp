@@ -96,3 +96,8 @@ std::string PictureTest::Write(const std::string &name, const Bytes &contents) {
                static_cast<std::streamsize>(contents.size()));
     return path.string();
 }
+
+const TPicture &PictureTest::Load(const Bytes &file, const std::string &extension) {
+    FPicture.LoadFromFile(Write("picture." + extension, file));
+    return FPicture;
+}

@@ -1,7 +1,8 @@
 #pragma once
 
-// What the picture tests share: a temporary drive C to write files on, the
-// pictures most tests read, and drawing a picture to look at its pixels.
+// What the picture tests share: a temporary drive C to write files on, a
+// picture to load them into, the pictures most tests read, and drawing a
+// picture to look at its pixels.
 #include "platform/framework/Picture.h"
 #include "tests/pictures/PictureWriters.h"
 
@@ -46,7 +47,10 @@ protected:
 
     // Writes contents to name (folders included) on the drive; the native path.
     std::string Write(const std::string &name, const Bytes &contents);
+    // Writes file as "picture.<extension>" and loads it into FPicture.
+    const TPicture &Load(const Bytes &file, const std::string &extension);
 
     std::filesystem::path FDrive;
     std::optional<std::string> FPreviousDrive;
+    TPicture FPicture;
 };

@@ -1,6 +1,7 @@
 #include "tests/pictures/PictureWriters.h"
 
-#include "data/BitmapWriter.h"
+#include "data/IconWriter.h"
+#include "data/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
+constexpr std::size_t PlaceableChecksumAt = 20;
 constexpr std::uint16_t MetaHeaderWords = 9;
 constexpr std::uint16_t MemoryMetafile = 1;
 constexpr std::uint16_t Windows3 = 0x0300;
@@ -31,16 +33,6 @@ constexpr double HundredthsOfMillimetrePerPixel = 2540.0 / 96;
 constexpr int IconSide = 32;
 constexpr int IconColours = 16;
 constexpr int TransparentCorner = 8;
-
-void Put16(Bytes &bytes, std::uint32_t value) {
-    bytes.push_back(static_cast<std::uint8_t>(value));
-    bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(Bytes &bytes, std::uint32_t value) {
-    Put16(bytes, value & 0xFFFF);
-    Put16(bytes, value >> 16);
-}
 
 // A COLORREF (red, green, blue, 0) from 0xRRGGBB.
 std::uint32_t ColorRef(std::uint32_t colour) {
@@ -189,6 +181,13 @@ Bytes PlainWmf(const WmfRecords &records) {
     return file;
 }
 
+std::uint16_t PlaceableChecksum(const Bytes &file) {
+    std::uint16_t checksum = 0;
+    for (std::size_t i = 0; i < PlaceableChecksumAt; i += 2)
+        checksum ^= static_cast<std::uint16_t>(file[i] | file[i + 1] << 8);
+    return checksum;
+}
+
 Bytes PlaceableWmf(const WmfRecords &records, const WmfFrame &frame) {
     Bytes file;
     Put32(file, PlaceableKey);
@@ -199,10 +198,7 @@ Bytes PlaceableWmf(const WmfRecords &records, const WmfFrame &frame) {
     Put16(file, Word(frame.bottom));
     Put16(file, Word(frame.inch));
     Put32(file, 0);
-    std::uint16_t checksum = 0;
-    for (std::size_t i = 0; i < file.size(); i += 2)
-        checksum ^= static_cast<std::uint16_t>(file[i] | file[i + 1] << 8);
-    Put16(file, checksum);
+    Put16(file, PlaceableChecksum(file));
     const Bytes plain = PlainWmf(records);
     file.insert(file.end(), plain.begin(), plain.end());
     return file;
@@ -282,53 +278,21 @@ Bytes EmfFile(const EmfRecords &records, int width, int height) {
 }
 
 Bytes SixteenColourIcon(std::uint32_t left, std::uint32_t right) {
-    std::vector<std::vector<std::uint32_t>> indexes(IconSide), mask(IconSide);
+    IconImage icon;
+    icon.palette.assign(IconColours, 0);
+    icon.palette[1] = left;
+    icon.palette[2] = right;
+    icon.pixels.resize(IconSide);
+    icon.mask.resize(IconSide);
     for (int y = 0; y < IconSide; ++y) {
         for (int x = 0; x < IconSide; ++x) {
-            indexes[y].push_back(x < IconSide / 2 ? 1 : 2);
+            icon.pixels[y].push_back(x < IconSide / 2 ? 1 : 2);
             const bool corner =
                 x >= IconSide - TransparentCorner && y >= IconSide - TransparentCorner;
-            mask[y].push_back(corner ? 1 : 0);
+            icon.mask[y].push_back(corner ? 1 : 0);
         }
     }
-    const std::vector<std::uint8_t> pixels = PackRows(indexes, 4);
-    const std::vector<std::uint8_t> andMask = PackRows(mask, 1);
-    const auto imageSize =
-        static_cast<std::uint32_t>(40 + 4 * IconColours + pixels.size() + andMask.size());
-    Bytes file;
-    // The icon directory with its one entry.
-    Put16(file, 0);
-    Put16(file, 1);
-    Put16(file, 1);
-    file.push_back(IconSide);
-    file.push_back(IconSide);
-    file.push_back(IconColours);
-    file.push_back(0);
-    Put16(file, 1);
-    Put16(file, 4);
-    Put32(file, imageSize);
-    Put32(file, 22);
-    // The image: an information header of twice the height (colours over
-    // mask), the palette, the colours, the mask.
-    Put32(file, 40);
-    Put32(file, IconSide);
-    Put32(file, 2 * IconSide);
-    Put16(file, 1);
-    Put16(file, 4);
-    Put32(file, 0);
-    Put32(file, static_cast<std::uint32_t>(pixels.size() + andMask.size()));
-    for (int field = 0; field < 4; ++field)
-        Put32(file, 0);
-    for (int entry = 0; entry < IconColours; ++entry) {
-        const std::uint32_t colour = entry == 1 ? left : entry == 2 ? right : 0;
-        file.push_back(static_cast<std::uint8_t>(colour));
-        file.push_back(static_cast<std::uint8_t>(colour >> 8));
-        file.push_back(static_cast<std::uint8_t>(colour >> 16));
-        file.push_back(0);
-    }
-    file.insert(file.end(), pixels.begin(), pixels.end());
-    file.insert(file.end(), andMask.begin(), andMask.end());
-    return file;
+    return WriteIconFile(icon);
 }
 
 Bytes OnePixelGif() {

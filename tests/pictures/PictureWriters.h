@@ -50,10 +50,8 @@ private:
 };
 
 constexpr int BrushSolid = 0;
-constexpr int BrushNull = 1;
 constexpr int BrushHatched = 2;
 constexpr int HatchCross = 4;
-constexpr int PenSolid = 0;
 constexpr int PenNull = 5;
 constexpr int BkTransparent = 1;
 
@@ -70,6 +68,9 @@ struct WmfFrame {
 
 // The 22-byte placeable header, with its checksum, before PlainWmf(records).
 Bytes PlaceableWmf(const WmfRecords &records, const WmfFrame &frame);
+// The checksum of the placeable header at the start of file: its first ten
+// 16-bit words XORed together.
+std::uint16_t PlaceableChecksum(const Bytes &file);
 
 // The records of an enhanced metafile after its header, without EMR_EOF.
 // Object handles are the callers' to choose.

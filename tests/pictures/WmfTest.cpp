@@ -1,6 +1,6 @@
 // Placeable Windows metafiles: what they draw into the preview, and the
 // files the reader refuses.
-#include "data/BitmapWriter.h"
+#include "data/LittleEndian.h"
 #include "platform/drawing/BitmapFile.h"
 #include "platform/pictures/Graphic.h"
 #include "platform/pictures/WmfGraphic.h"
@@ -13,15 +13,7 @@
 
 namespace {
 
-class WmfTest : public PictureTest {
-protected:
-    const TPicture &Load(const Bytes &file) {
-        FPicture.LoadFromFile(Write("picture.wmf", file));
-        return FPicture;
-    }
-
-    TPicture FPicture;
-};
+using WmfTest = PictureTest;
 
 // How many pixels of the rectangle have the colour.
 int Count(const QImage &image, const QRect &rect, std::uint32_t colour) {
@@ -33,7 +25,7 @@ int Count(const QImage &image, const QRect &rect, std::uint32_t colour) {
 }
 
 TEST_F(WmfTest, ShapesFillThePreviewStretched) {
-    const QImage image = Drawn(Load(ShapesWmf()), 96, 89);
+    const QImage image = Drawn(Load(ShapesWmf(), "wmf"), 96, 89);
     // The frame's units are tenths of a pixel here.
     EXPECT_EQ(RgbAt(image, 11, 11), Red);
     EXPECT_EQ(RgbAt(image, 48, 38), Red);
@@ -49,7 +41,7 @@ TEST_F(WmfTest, ShapesFillThePreviewStretched) {
 }
 
 TEST_F(WmfTest, StretchingDoesNotKeepTheAspectRatio) {
-    const QImage image = Drawn(Load(ShapesWmf()), 192, 89);
+    const QImage image = Drawn(Load(ShapesWmf(), "wmf"), 192, 89);
     EXPECT_EQ(RgbAt(image, 22, 11), Red);
     EXPECT_EQ(RgbAt(image, 96, 38), Red);
     EXPECT_EQ(RgbAt(image, 104, 25), White);
@@ -61,7 +53,7 @@ TEST_F(WmfTest, DrawsAsVectorsAtTheTargetSize) {
     // Nine times the natural size: the ellipse (radius 135 pixels about
     // (675, 225)) has a smooth edge, not a magnified staircase of nine-pixel
     // steps, all the way round its upper right quarter.
-    const QImage image = Drawn(Load(ShapesWmf()), 864, 801);
+    const QImage image = Drawn(Load(ShapesWmf(), "wmf"), 864, 801);
     for (int degrees = 5; degrees < 90; degrees += 5) {
         const double angle = degrees * std::numbers::pi / 180;
         const auto at = [&](double radius) {
@@ -74,8 +66,8 @@ TEST_F(WmfTest, DrawsAsVectorsAtTheTargetSize) {
 }
 
 TEST_F(WmfTest, NaturalSizeIsTheFrameAtNinetySixPixelsPerInch) {
-    EXPECT_EQ(PictureSize(Load(ShapesWmf())), QSize(96, 89));
-    EXPECT_EQ(PictureSize(Load(PlaceableWmf(ShapesRecords(), {-720, 0, 720, 360, 1440}))),
+    EXPECT_EQ(PictureSize(Load(ShapesWmf(), "wmf")), QSize(96, 89));
+    EXPECT_EQ(PictureSize(Load(PlaceableWmf(ShapesRecords(), {-720, 0, 720, 360, 1440}), "wmf")),
               QSize(96, 24));
 }
 
@@ -85,7 +77,7 @@ TEST_F(WmfTest, HatchedBrushShowsItsLinesOverTheBackground) {
         .CreateBrush(BrushHatched, Red, HatchCross)
         .Select(5)
         .Rectangle(0, 0, 480, 890);
-    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960})), 96, 89);
+    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 96, 89);
     // Lines of the cross hatch, the opaque background between them.
     const QRect hatched(4, 4, 40, 80);
     EXPECT_GT(Count(image, hatched, Red), 400);
@@ -95,7 +87,8 @@ TEST_F(WmfTest, HatchedBrushShowsItsLinesOverTheBackground) {
     // Over the shapes with a transparent background, every pixel is either a
     // line of the hatch or what was there before.
     records.SetBkMode(BkTransparent).Rectangle(480, 0, 960, 890);
-    const QImage transparent = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960})), 96, 89);
+    const QImage transparent =
+        Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 96, 89);
     const QRect overShapes(52, 4, 40, 80);
     EXPECT_GT(Count(transparent, overShapes, Red), 400);
     for (int y = overShapes.top(); y <= overShapes.bottom(); ++y)
@@ -110,7 +103,7 @@ TEST_F(WmfTest, EmbeddedBitmapIsStretchedOntoItsRectangle) {
     dib.erase(dib.begin(), dib.begin() + 14);
     WmfRecords records = ShapesRecords();
     records.StretchDib(0, 0, 480, 400, dib, 2, 2);
-    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960})), 96, 89);
+    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 96, 89);
     EXPECT_EQ(RgbAt(image, 12, 10), Red);
     EXPECT_EQ(RgbAt(image, 36, 10), Green);
     EXPECT_EQ(RgbAt(image, 12, 30), Blue);
@@ -119,18 +112,14 @@ TEST_F(WmfTest, EmbeddedBitmapIsStretchedOntoItsRectangle) {
 }
 
 TEST_F(WmfTest, BitmapsTheReaderRefusesAreLeftOut) {
-    const auto put32 = [](Bytes &dib, std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            dib[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-    };
     // Offsets in the information header: width, height, bits per pixel.
     const std::function<void(Bytes &)> edits[] = {
         [](Bytes &dib) { dib[14] = 7; },
-        [&](Bytes &dib) {
-            put32(dib, 4, 0x7FFFFFFF);
-            put32(dib, 8, 0x80000001);
+        [](Bytes &dib) {
+            Set32(dib, 4, 0x7FFFFFFF);
+            Set32(dib, 8, 0x80000001);
         },
-        [&](Bytes &dib) { put32(dib, 8, 3); },
+        [](Bytes &dib) { Set32(dib, 8, 3); },
         [](Bytes &dib) { dib.resize(30); },
     };
     for (const auto &edit : edits) {
@@ -139,7 +128,8 @@ TEST_F(WmfTest, BitmapsTheReaderRefusesAreLeftOut) {
         edit(dib);
         WmfRecords records = ShapesRecords();
         records.StretchDib(0, 0, 480, 400, dib, 2, 2);
-        const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960})), 96, 89);
+        const QImage image =
+            Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 96, 89);
         EXPECT_EQ(RgbAt(image, 30, 25), Red);
         EXPECT_EQ(RgbAt(image, 5, 5), White);
     }
@@ -152,7 +142,7 @@ TEST_F(WmfTest, TextIsDrawnInItsColourWhereItStands) {
         .SetTextColor(Black)
         .SetBkMode(BkTransparent)
         .TextOut(550, 500, "HH");
-    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960})), 96, 89);
+    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 96, 89);
     // Two capitals 20 pixels high, from (55, 50) to the right and downwards.
     EXPECT_GT(Count(image, QRect(55, 50, 30, 22), Black), 40);
     EXPECT_EQ(Count(image, QRect(0, 0, 96, 48), Black), 0);
@@ -162,7 +152,7 @@ TEST_F(WmfTest, TextIsDrawnInItsColourWhereItStands) {
 
 TEST_F(WmfTest, DrawnAtNaturalSizeWithoutStretch) {
     const QImage image =
-        Drawn(Load(PlaceableWmf(ShapesRecords(), {0, 0, 960, 890, 1920})), 96, 89, false);
+        Drawn(Load(PlaceableWmf(ShapesRecords(), {0, 0, 960, 890, 1920}), "wmf"), 96, 89, false);
     EXPECT_EQ(RgbAt(image, 15, 12), Red);
     EXPECT_EQ(RgbAt(image, 37, 12), Blue);
     EXPECT_EQ(RgbAt(image, 47, 43), White);
@@ -172,19 +162,11 @@ TEST_F(WmfTest, DrawnAtNaturalSizeWithoutStretch) {
 // The file whose headers or records are made wrong by the edit.
 using Edit = std::function<void(Bytes &)>;
 
-void Put16(Bytes &file, std::size_t at, int value) {
-    file[at] = static_cast<std::uint8_t>(value);
-    file[at + 1] = static_cast<std::uint8_t>(value >> 8);
-}
-
 // Edits a field of the placeable header and mends the checksum.
 Edit Placeable(std::size_t at, int value) {
     return [=](Bytes &file) {
-        Put16(file, at, value);
-        std::uint16_t checksum = 0;
-        for (std::size_t i = 0; i < 20; i += 2)
-            checksum ^= static_cast<std::uint16_t>(file[i] | file[i + 1] << 8);
-        Put16(file, 20, checksum);
+        Set16(file, at, value);
+        Set16(file, 20, PlaceableChecksum(file));
     };
 }
 
@@ -211,14 +193,14 @@ INSTANTIATE_TEST_SUITE_P(
         Rejected{"NoUnitsPerInch", Placeable(14, 0)}, Rejected{"EmptyFrame", Placeable(10, 0)},
         Rejected{"InvertedFrame", Placeable(12, -890)},
         Rejected{"FrameOfMillionsOfPixels", Placeable(14, 1)},
-        Rejected{"HeaderOfOtherLength", [](Bytes &file) { Put16(file, 24, 10); }},
-        Rejected{"UnknownMetafileType", [](Bytes &file) { Put16(file, 22, 3); }},
-        Rejected{"LargestRecordBeyondTheFile", [](Bytes &file) { Put16(file, 36, 0x7FFF); }},
+        Rejected{"HeaderOfOtherLength", [](Bytes &file) { Set16(file, 24, 10); }},
+        Rejected{"UnknownMetafileType", [](Bytes &file) { Set16(file, 22, 3); }},
+        Rejected{"LargestRecordBeyondTheFile", [](Bytes &file) { Set16(file, 36, 0x7FFF); }},
         Rejected{"HeaderOnly", [](Bytes &file) { file.resize(40); }},
         Rejected{"TruncatedInARecord", [](Bytes &file) { file.resize(file.size() - 12); }},
-        Rejected{"RecordShorterThanItsHeader", [](Bytes &file) { Put16(file, 40, 2); }},
+        Rejected{"RecordShorterThanItsHeader", [](Bytes &file) { Set16(file, 40, 2); }},
         // The first selection (after two 10-byte records and a 16-byte one).
-        Rejected{"SelectsAnObjectThatIsNot", [](Bytes &file) { Put16(file, 82, 9); }},
+        Rejected{"SelectsAnObjectThatIsNot", [](Bytes &file) { Set16(file, 82, 9); }},
         Rejected{"Nothing", [](Bytes &file) { file.clear(); }}),
     [](const auto &row) { return std::string(row.param.what); });
 

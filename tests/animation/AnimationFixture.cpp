@@ -37,11 +37,10 @@ void AnimationTest::TearDown() {
 SteppedSaver &AnimationTest::Build(const Scene &scene) {
     const std::string picture = (FDirectory / "picture.bmp").string();
     WriteSolidBitmap(picture, scene.pictureWidth, scene.pictureHeight, PictureColour);
-    const std::string section = "Software\\Halvane\\Tumblewick!\\Config";
-    StoreText(section, "Distance", std::to_string(scene.distance));
-    StoreText(section, "Trails", scene.trails ? "1" : "0");
-    StoreText(section, "EraseBkgd", scene.eraseBkgd ? "1" : "0");
-    StoreText(section, "FileName", picture);
+    StoreText(ConfigKey, "Distance", std::to_string(scene.distance));
+    StoreText(ConfigKey, "Trails", scene.trails ? "1" : "0");
+    StoreText(ConfigKey, "EraseBkgd", scene.eraseBkgd ? "1" : "0");
+    StoreText(ConfigKey, "FileName", picture);
     SaverMode = scene.mode;
     FSurface.SetWidth(scene.width);
     FSurface.SetHeight(scene.height);

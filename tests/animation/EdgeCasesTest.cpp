@@ -73,15 +73,14 @@ TEST_F(EdgeCasesTest, SpeedBecomesThePauseAfterEachStep) {
         {10, 0}, {11, -1}, {25, -15}, {1, 9},
         {9, 1},  {0, 10},  {-5, 15},  {-2147483647 - 1, 2147483647}};
     for (const auto &[speed, delay] : speedsAndDelays) {
-        StoreText("Software\\Halvane\\Tumblewick!\\Config", "Speed", std::to_string(speed));
+        StoreText(ConfigKey, "Speed", std::to_string(speed));
         EXPECT_EQ(Build({}).Delay(), delay) << "speed " << speed;
     }
 }
 
 TEST_F(EdgeCasesTest, AnUnreadablePictureStaysEmptyAndTheStripsAreStillErased) {
     Build({});
-    StoreText("Software\\Halvane\\Tumblewick!\\Config", "FileName",
-              (FDirectory / "missing.bmp").string());
+    StoreText(ConfigKey, "FileName", (FDirectory / "missing.bmp").string());
     FSaver = std::make_unique<SteppedSaver>(&FSurface.Canvas(), Rect(0, 0, 800, 600));
     EXPECT_TRUE(FSaver->BitMap1->Empty());
     FSaver->AStep();
@@ -102,8 +101,7 @@ std::size_t ThreadCount() {
 }
 
 TEST_F(EdgeCasesTest, FailingToReadTheSettingsStartsNoThreadAndReachesTheCaller) {
-    Store("Software\\Halvane\\Tumblewick!\\Config", "Distance", REG_DWORD,
-          std::string("\5\0\0\0", 4));
+    Store(ConfigKey, "Distance", REG_DWORD, std::string("\5\0\0\0", 4));
     const std::size_t threadsBefore = ThreadCount();
     try {
         TSaverThread::Create(&FSurface.Canvas(), Rect(0, 0, 800, 600));

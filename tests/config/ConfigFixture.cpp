@@ -15,7 +15,6 @@ namespace {
 
 constexpr int PollPeriodMs = 5;
 constexpr char DriveCVariable[] = "TUMBLEWICK_DRIVE_C";
-constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 // The error box takes its caption from the program's file name.
 const char *const ProgramPath = "/opt/tumblewick/TumbleWick.Exe";
 
@@ -68,8 +67,6 @@ void ConfigDialogTest::SetUp() {
     FDriveC = FDirectory / "drive_c";
     std::filesystem::create_directories(FDriveC / "WINDOWS");
     setenv(DriveCVariable, FDriveC.c_str(), 1);
-    // Widgets would otherwise look for the user's session bus.
-    setenv(SessionBusVariable, "disabled:", 1);
     const char *const arguments[] = {ProgramPath};
     SetCommandLineArguments(1, arguments);
     Application->Initialize();
@@ -87,7 +84,6 @@ void ConfigDialogTest::TearDown() {
         window->hide();
     QCoreApplication::processEvents();
     unsetenv(DriveCVariable);
-    unsetenv(SessionBusVariable);
     TempHive::TearDown();
 }
 

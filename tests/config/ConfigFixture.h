@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-inline constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
 inline constexpr char LegacyKey[] = "Software\\Config";
 
 // What one message box showed.

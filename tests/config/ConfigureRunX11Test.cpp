@@ -3,9 +3,6 @@
 // foreground back afterwards, however the dialog closes; without arguments
 // no other window is touched.
 #include "platform/registry/Registry.h"
-#include "platform/windows/Display.h"
-#include "platform/windows/Properties.h"
-#include "platform/windows/XcbReply.h"
 #include "tests/support/Poll.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
@@ -21,50 +18,20 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char DialogTitle[] = "Tumblewick Configuration";
-constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
 constexpr char DisabledProperty[] = "_TUMBLEWICK_DISABLED";
-constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr std::uint32_t KeyEscape = 0xFF1B;
 constexpr std::uint8_t LeftButton = 1;
-constexpr std::uint8_t SentEventBit = 0x80;
-
-// The window's _TUMBLEWICK_DISABLED value, as another process reads it.
-std::optional<std::uint32_t> Disabled(xcb_window_t window) {
-    std::optional<std::uint32_t> value;
-    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
-        value = ReadCardinal(connection, window, DisabledProperty);
-    });
-    return value;
-}
-
-// The window the window manager is told owns window; none when unowned.
-xcb_window_t OwnerOf(xcb_window_t window) {
-    xcb_window_t owner = XCB_WINDOW_NONE;
-    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
-        const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-            connection,
-            xcb_get_property(connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0,
-                             1),
-            nullptr));
-        if (property && xcb_get_property_value_length(property.get()) == sizeof owner)
-            owner = *static_cast<const xcb_window_t *>(xcb_get_property_value(property.get()));
-    });
-    return owner;
-}
 
 class ConfigureRunX11Test : public TempHive {
 protected:
     void SetUp() override {
         TempHive::SetUp();
-        // The private display has no session bus for the program's widgets.
-        setenv(SessionBusVariable, "disabled:", 1);
         ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
         ASSERT_NO_FATAL_FAILURE(FDesk.Connect());
     }
     void TearDown() override {
         FProgram.reset();
         FXvfb.Stop();
-        unsetenv(SessionBusVariable);
         TempHive::TearDown();
     }
 
@@ -100,8 +67,7 @@ void Click(TestDesk &desk, xcb_window_t dialog, int left, int top, int width, in
     ASSERT_TRUE(place);
     desk.MovePointer(static_cast<std::int16_t>(place->X + left + width / 2),
                      static_cast<std::int16_t>(place->Y + top + height / 2));
-    desk.FakeButton(LeftButton, true);
-    desk.FakeButton(LeftButton, false);
+    desk.TapButton(LeftButton);
 }
 
 struct CloseWay {
@@ -138,12 +104,12 @@ TEST_F(ConfigureRunX11Test, WithSlashCTheForegroundWindowIsDisabledUntilTheDialo
 
         const xcb_window_t dialog = Start({"/c"});
         ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
-        EXPECT_EQ(Disabled(owner), 1u);
-        EXPECT_EQ(OwnerOf(dialog), owner);
+        EXPECT_EQ(FDesk.Cardinal(owner, DisabledProperty), 1u);
+        EXPECT_EQ(FDesk.TransientFor(dialog), owner);
 
         way.close(FDesk, dialog);
         ExpectNormalEnd();
-        EXPECT_EQ(Disabled(owner), std::nullopt);
+        EXPECT_EQ(FDesk.Cardinal(owner, DisabledProperty), std::nullopt);
         EXPECT_EQ(FDesk.FocusWindow(), owner);
         EXPECT_EQ(KeyExists(ConfigKey), way.saves);
         if (way.saves) {
@@ -161,14 +127,14 @@ TEST_F(ConfigureRunX11Test, WithoutArgumentsNoOtherWindowIsTouched) {
 
     const xcb_window_t dialog = Start({});
     ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
-    EXPECT_EQ(OwnerOf(dialog), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    EXPECT_EQ(FDesk.TransientFor(dialog), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
     FDesk.RequestClose(dialog);
     ExpectNormalEnd();
 
     // Disabled or enabled, activated, raised: each would show as an event.
     const bool touched = FDesk.WaitForEvent(
         [other](const xcb_generic_event_t &event) {
-            switch (event.response_type & ~SentEventBit) {
+            switch (event.response_type) {
             case XCB_PROPERTY_NOTIFY:
                 return reinterpret_cast<const xcb_property_notify_event_t &>(event).window == other;
             case XCB_FOCUS_IN:
@@ -182,7 +148,7 @@ TEST_F(ConfigureRunX11Test, WithoutArgumentsNoOtherWindowIsTouched) {
         },
         100ms);
     EXPECT_FALSE(touched);
-    EXPECT_EQ(Disabled(other), std::nullopt);
+    EXPECT_EQ(FDesk.Cardinal(other, DisabledProperty), std::nullopt);
 }
 
 } // namespace

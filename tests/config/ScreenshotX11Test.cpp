@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr char DriveCVariable[] = "TUMBLEWICK_DRIVE_C";
 // Room a group box's etched frame keeps on each side of its caption.
 constexpr int GroupCaptionMargin = 8;
@@ -70,7 +69,6 @@ class ScreenshotX11Test : public TempHive {
 protected:
     void SetUp() override {
         TempHive::SetUp();
-        setenv(SessionBusVariable, "disabled:", 1);
         // The shipped drive C, so that the preview shows the shipped picture.
         setenv(DriveCVariable, BUILD_DRIVE_C, 1);
         ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
@@ -78,7 +76,6 @@ protected:
     }
     void TearDown() override {
         unsetenv(DriveCVariable);
-        unsetenv(SessionBusVariable);
         TempHive::TearDown();
     }
 

@@ -33,8 +33,7 @@ void SystemFolder::Place(const std::filesystem::path &library, const std::string
 }
 
 void SystemFolder::StoreUsePassword(DWORD flag) {
-    Store(DesktopKey, UsePasswordValue, REG_DWORD,
-          std::string(reinterpret_cast<const char *>(&flag), sizeof flag));
+    StoreDword(DesktopKey, UsePasswordValue, flag);
 }
 
 std::vector<std::string> SystemFolder::Record() const {

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr TColor LimeInSurface = 0x00FF00;
 
@@ -208,9 +207,7 @@ TEST_F(FullScreenTest, WithoutTheVerifierTheSaverCloses) {
 }
 
 TEST_F(FullScreenTest, AnimationThatCannotStartShowsTheErrorAndInputStillCloses) {
-    const DWORD speed = 5;
-    Store(ConfigKey, "Speed", REG_DWORD,
-          std::string(reinterpret_cast<const char *>(&speed), sizeof speed));
+    StoreDword(ConfigKey, "Speed", 5);
     std::string caption;
     std::string text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -23,7 +23,7 @@ SaverSettings ReadLikeTheDialog(SettingsLocation &location) {
 using LegacyImportTest = TempHive;
 
 TEST_F(LegacyImportTest, WithoutLegacyLocationNothingIsReadOrDeleted) {
-    StoreText("Software\\Halvane\\Tumblewick!\\Config", "Speed", "4");
+    StoreText(ConfigKey, "Speed", "4");
     bool ran = false;
     EXPECT_FALSE(ImportLegacySettings([&](SettingsLocation &) { ran = true; }));
     EXPECT_FALSE(ran);
@@ -44,7 +44,7 @@ TEST_F(LegacyImportTest, ReadsTheLegacyValuesThenDeletesTheWholeTree) {
 
     EXPECT_FALSE(KeyExists(Legacy));
     EXPECT_TRUE(KeyExists("Software\\Other"));
-    EXPECT_FALSE(KeyExists("Software\\Halvane\\Tumblewick!\\Config"))
+    EXPECT_FALSE(KeyExists(ConfigKey))
         << "the import itself writes nothing to the current location";
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr char Section[] = "Software\\Halvane\\Tumblewick!\\Config";
-
 struct StoredText {
     std::string text;
     std::int32_t integer; // read with default 3
@@ -56,7 +54,7 @@ class ReadingRulesTest : public TempHive, public ::testing::WithParamInterface<S
 
 TEST_P(ReadingRulesTest, IntegerAndFlagRules) {
     const StoredText &row = GetParam();
-    StoreText(Section, "Value", row.text);
+    StoreText(ConfigKey, "Value", row.text);
     SettingsLocation location;
     EXPECT_EQ(location.ReadIntegerValue("Config", "Value", 3), row.integer);
     EXPECT_EQ(location.ReadFlagValue("Config", "Value", false), row.flag);

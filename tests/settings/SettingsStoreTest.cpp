@@ -10,7 +10,6 @@
 namespace {
 
 constexpr char Location[] = "Software\\Halvane\\Tumblewick!";
-constexpr char Section[] = "Software\\Halvane\\Tumblewick!\\Config";
 
 struct Stored {
     std::string section;
@@ -35,29 +34,32 @@ struct ReadCase {
 
 const ReadCase ReadCases[] = {
     {"nothing stored", {}, SaverSettings{}},
-    {"only Speed", {{Section, "Speed", REG_SZ, Text("4")}}, With([](SaverSettings &s) { s.Speed = 4; })},
+    {"only Speed", {{ConfigKey, "Speed", REG_SZ, Text("4")}},
+     With([](SaverSettings &s) { s.Speed = 4; })},
     {"values outside the dialog's range",
-     {{Section, "Speed", REG_SZ, Text("25")}, {Section, "Distance", REG_SZ, Text("0")}},
+     {{ConfigKey, "Speed", REG_SZ, Text("25")}, {ConfigKey, "Distance", REG_SZ, Text("0")}},
      With([](SaverSettings &s) { s.Speed = 25, s.Distance = 0; })},
-    {"hexadecimal with 0x", {{Section, "Distance", REG_SZ, Text("0x0A")}},
+    {"hexadecimal with 0x", {{ConfigKey, "Distance", REG_SZ, Text("0x0A")}},
      With([](SaverSettings &s) { s.Distance = 10; })},
-    {"hexadecimal with $", {{Section, "Distance", REG_SZ, Text("$A")}},
+    {"hexadecimal with $", {{ConfigKey, "Distance", REG_SZ, Text("$A")}},
      With([](SaverSettings &s) { s.Distance = 10; })},
-    {"trailing space", {{Section, "Distance", REG_SZ, Text("10 ")}}, SaverSettings{}},
-    {"flags", {{Section, "Trails", REG_SZ, Text("2")}, {Section, "EraseBkgd", REG_SZ, Text("0")}},
+    {"trailing space", {{ConfigKey, "Distance", REG_SZ, Text("10 ")}}, SaverSettings{}},
+    {"flags",
+     {{ConfigKey, "Trails", REG_SZ, Text("2")}, {ConfigKey, "EraseBkgd", REG_SZ, Text("0")}},
      With([](SaverSettings &s) { s.Trails = true, s.EraseBkgd = false; })},
     {"flags as words",
-     {{Section, "Trails", REG_SZ, Text("yes")}, {Section, "EraseBkgd", REG_SZ, Text("no")}},
+     {{ConfigKey, "Trails", REG_SZ, Text("yes")}, {ConfigKey, "EraseBkgd", REG_SZ, Text("no")}},
      SaverSettings{}},
-    {"empty file name", {{Section, "FileName", REG_SZ, Text("")}},
+    {"empty file name", {{ConfigKey, "FileName", REG_SZ, Text("")}},
      With([](SaverSettings &s) { s.FileName = ""; })},
     {"expandable file name, not expanded",
-     {{Section, "FileName", REG_EXPAND_SZ, Text("%WINDIR%\\TILES.BMP")}},
+     {{ConfigKey, "FileName", REG_EXPAND_SZ, Text("%WINDIR%\\TILES.BMP")}},
      With([](SaverSettings &s) { s.FileName = "%WINDIR%\\TILES.BMP"; })},
     {"text without NUL, text with a NUL inside",
-     {{Section, "FileName", REG_SZ, "D:\\A.BMP"}, {Section, "Speed", REG_SZ, std::string("5\0" "9", 3)}},
+     {{ConfigKey, "FileName", REG_SZ, "D:\\A.BMP"},
+      {ConfigKey, "Speed", REG_SZ, std::string("5\0" "9", 3)}},
      With([](SaverSettings &s) { s.FileName = "D:\\A.BMP", s.Speed = 5; })},
-    {"a number with no data at all", {{Section, "Distance", REG_DWORD, ""}}, SaverSettings{}},
+    {"a number with no data at all", {{ConfigKey, "Distance", REG_DWORD, ""}}, SaverSettings{}},
     {"names in other letter case",
      {{"SOFTWARE\\HALVANE\\TUMBLEWICK!\\CONFIG", "distance", REG_SZ, Text("9")}},
      With([](SaverSettings &s) { s.Distance = 9; })},
@@ -82,20 +84,20 @@ using SettingsStoreTest = TempHive;
 TEST_F(SettingsStoreTest, ReadingCreatesTheLocationButNotTheSection) {
     ReadSettings();
     EXPECT_TRUE(KeyExists(Location));
-    EXPECT_FALSE(KeyExists(Section));
+    EXPECT_FALSE(KeyExists(ConfigKey));
 }
 
 TEST_F(SettingsStoreTest, WritingStoresTheTextsAsStringsReplacingOtherTypes) {
-    Store(Section, "Trails", REG_DWORD, std::string("\1\0\0\0", 4));
+    Store(ConfigKey, "Trails", REG_DWORD, std::string("\1\0\0\0", 4));
     WriteSettings({-12, 7, true, false, "D:\\PICS\\A.BMP"});
-    EXPECT_EQ(Fetch(Section, "Distance"), (StoredValue{REG_SZ, Text("-12")}));
-    EXPECT_EQ(Fetch(Section, "Speed"), (StoredValue{REG_SZ, Text("7")}));
-    EXPECT_EQ(Fetch(Section, "Trails"), (StoredValue{REG_SZ, Text("1")}));
-    EXPECT_EQ(Fetch(Section, "EraseBkgd"), (StoredValue{REG_SZ, Text("0")}));
-    EXPECT_EQ(Fetch(Section, "FileName"), (StoredValue{REG_SZ, Text("D:\\PICS\\A.BMP")}));
+    EXPECT_EQ(Fetch(ConfigKey, "Distance"), (StoredValue{REG_SZ, Text("-12")}));
+    EXPECT_EQ(Fetch(ConfigKey, "Speed"), (StoredValue{REG_SZ, Text("7")}));
+    EXPECT_EQ(Fetch(ConfigKey, "Trails"), (StoredValue{REG_SZ, Text("1")}));
+    EXPECT_EQ(Fetch(ConfigKey, "EraseBkgd"), (StoredValue{REG_SZ, Text("0")}));
+    EXPECT_EQ(Fetch(ConfigKey, "FileName"), (StoredValue{REG_SZ, Text("D:\\PICS\\A.BMP")}));
 
     WriteSettings({3, 10, false, true, ""});
-    EXPECT_EQ(Fetch(Section, "FileName"), (StoredValue{REG_SZ, Text("")}));
+    EXPECT_EQ(Fetch(ConfigKey, "FileName"), (StoredValue{REG_SZ, Text("")}));
     EXPECT_EQ(ReadSettings(), (SaverSettings{3, 10, false, true, ""}));
 }
 
@@ -109,26 +111,26 @@ std::string FailureOf(void (*operation)()) {
 }
 
 TEST_F(SettingsStoreTest, AReadFailsAtTheFirstUnreadableValueInItsOrder) {
-    Store(Section, "FileName", REG_BINARY, "\1");
-    Store(Section, "Distance", REG_DWORD, std::string("\5\0\0\0", 4));
+    Store(ConfigKey, "FileName", REG_BINARY, "\1");
+    Store(ConfigKey, "Distance", REG_DWORD, std::string("\5\0\0\0", 4));
     EXPECT_EQ(FailureOf([] { ReadSettings(); }), "Invalid data type for 'Distance'");
 
-    StoreText(Section, "Distance", "5");
-    StoreText(Section, "Trails", "1");
-    Deny(Section, "trails", "fetch");
+    StoreText(ConfigKey, "Distance", "5");
+    StoreText(ConfigKey, "Trails", "1");
+    Deny(ConfigKey, "trails", "fetch");
     EXPECT_EQ(FailureOf([] { ReadSettings(); }), "Failed to get data for 'Trails'");
 }
 
 TEST_F(SettingsStoreTest, AWriteThatCannotCreateTheSectionStoresNothing) {
-    Deny(Section, "", "create");
+    Deny(ConfigKey, "", "create");
     EXPECT_EQ(FailureOf([] { WriteSettings({}); }), "Failed to create key Config");
     EXPECT_TRUE(KeyExists(Location));
-    EXPECT_FALSE(KeyExists(Section));
+    EXPECT_FALSE(KeyExists(ConfigKey));
 }
 
 TEST_F(SettingsStoreTest, AWriteStopsAtTheValueThatCannotBeSet) {
     WriteSettings({1, 2, false, false, "old"});
-    Deny(Section, "Trails", "set");
+    Deny(ConfigKey, "Trails", "set");
     EXPECT_EQ(FailureOf([] { WriteSettings({8, 9, true, true, "new"}); }),
               "Failed to set data for 'Trails'");
     EXPECT_EQ(ReadSettings(), (SaverSettings{8, 9, false, false, "old"}));

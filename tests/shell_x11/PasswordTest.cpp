@@ -21,9 +21,7 @@ class PasswordTest : public SaverTest {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SaverTest::SetUp());
-        const std::uint32_t required = 1;
-        Store(DesktopKey, UsePasswordValue, REG_DWORD,
-              std::string(reinterpret_cast<const char *>(&required), sizeof required));
+        StoreDword(DesktopKey, UsePasswordValue, 1);
         // Stored as the system's password library stores it.
         ASSERT_GE(sodium_init(), 0);
         char hash[crypto_pwhash_STRBYTES];
@@ -90,7 +88,7 @@ TEST_F(PasswordTest, WrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
         << "the prompt stays after a wrong password";
     ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
     EXPECT_TRUE(FProgram->Running());
-    EXPECT_EQ(FDesk.RootCardinal(ScreenSaverRunning), std::nullopt);
+    EXPECT_EQ(FDesk.Cardinal(FDesk.Root(), ScreenSaverRunning), std::nullopt);
 
     ASSERT_NE(OpenPrompt(), XCB_WINDOW_NONE);
     Type(Password);

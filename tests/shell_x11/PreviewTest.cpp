@@ -140,11 +140,10 @@ TEST_F(PreviewTest, ClickGoesToTheBox) {
     FDesk.Watch(FBox, XCB_EVENT_MASK_BUTTON_PRESS);
     ASSERT_NO_FATAL_FAILURE(StartPreview());
     FDesk.MovePointer(BoxLeft + BoxWidth / 2, BoxTop + BoxHeight / 2);
-    FDesk.FakeButton(1, true);
-    FDesk.FakeButton(1, false);
+    FDesk.TapButton(1);
     EXPECT_TRUE(FDesk.WaitForEvent(
         [this](const xcb_generic_event_t &event) {
-            if ((event.response_type & 0x7F) != XCB_BUTTON_PRESS)
+            if (event.response_type != XCB_BUTTON_PRESS)
                 return false;
             return reinterpret_cast<const xcb_button_press_event_t &>(event).event == FBox;
         },

@@ -70,8 +70,7 @@ void SaverTest::MoveMouseWithinOnePeriod(int count) {
 }
 
 void SaverTest::PressButton(std::uint8_t button) {
-    FDesk.FakeButton(button, true);
-    FDesk.FakeButton(button, false);
+    FDesk.TapButton(button);
 }
 
 void SaverTest::PressKey(std::uint32_t key, std::uint32_t modifier) {
@@ -93,5 +92,5 @@ void SaverTest::RequestSaverClose() {
 
 void SaverTest::ExpectEndedCleanly() {
     EXPECT_EQ(ExitCode(), 0);
-    EXPECT_EQ(FDesk.RootCardinal(ScreenSaverRunning), 0u);
+    EXPECT_EQ(FDesk.Cardinal(FDesk.Root(), ScreenSaverRunning), 0u);
 }

@@ -64,9 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Saver, CloserTest,
 class ErrorBoxTest : public CloserTest {};
 
 TEST_P(ErrorBoxTest, AfterTheBoxInputStillEndsTheRun) {
-    const std::uint32_t speed = 5;
-    Store(ConfigKey, "Speed", REG_DWORD,
-          std::string(reinterpret_cast<const char *>(&speed), sizeof speed));
+    StoreDword(ConfigKey, "Speed", 5);
     ASSERT_NO_FATAL_FAILURE(StartSaver());
     xcb_window_t box = XCB_WINDOW_NONE;
     ASSERT_TRUE(PollUntil(
@@ -105,7 +103,7 @@ TEST_F(SaverTest, RequestToStartASaverIsSwallowed) {
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
     SendToSaver(WM_SYSCOMMAND, SC_SCREENSAVE);
     EXPECT_TRUE(StaysRunningFor(StillRunningPeriod));
-    EXPECT_EQ(FDesk.RootCardinal(ScreenSaverRunning), std::nullopt);
+    EXPECT_EQ(FDesk.Cardinal(FDesk.Root(), ScreenSaverRunning), std::nullopt);
     SendToSaver(WM_SYSCOMMAND, SC_CLOSE);
     ExpectEndedCleanly();
 }

@@ -3,14 +3,12 @@
 #include "data/BitmapWriter.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 #include <thread>
 
 namespace {
 
-constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
 constexpr int TrueColourBits = 24;
 
 } // namespace
@@ -38,11 +36,6 @@ ColourSpread SpreadOf(const ScreenPixels &grab, std::uint32_t colour) {
 
 void ShellTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(TempHive::SetUp());
-    // The private X server has no session bus; the program's widgets would
-    // otherwise try the user's.
-    if (const char *address = std::getenv(SessionBusVariable))
-        FSessionBus = address;
-    setenv(SessionBusVariable, "disabled:", 1);
     ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
     ASSERT_NO_FATAL_FAILURE(FDesk.Connect());
     // A pause between the animation's steps keeps a machine that runs many
@@ -53,10 +46,6 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
     FProgram.reset();
     FXvfb.Stop();
-    if (FSessionBus)
-        setenv(SessionBusVariable, FSessionBus->c_str(), 1);
-    else
-        unsetenv(SessionBusVariable);
     TempHive::TearDown();
 }
 

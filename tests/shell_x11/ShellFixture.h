@@ -3,6 +3,7 @@
 // What the integration tests of the saver and the preview share: their own
 // X server, a temporary hive, the tests' client of that server, and the
 // real program started beside the test as the display settings start it.
+#include "platform/windows/Window.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
 #include "tests/support/TestDesk.h"
@@ -15,17 +16,10 @@
 #include <string>
 #include <vector>
 
-inline constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
 inline constexpr char ScreenSaverRunning[] = "_TUMBLEWICK_SCREENSAVER_RUNNING";
 // The size of the tests' screen (TestScreen).
 inline constexpr std::int32_t ScreenWidth = 1024;
 inline constexpr std::int32_t ScreenHeight = 768;
-
-// Window messages the tests send from outside.
-inline constexpr std::uint32_t WM_CLOSE = 0x0010;
-inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;
-inline constexpr std::uint32_t SC_CLOSE = 0xF060;
-inline constexpr std::uint32_t SC_SCREENSAVE = 0xF140;
 
 // Generous: the machine may be running many such tests at once.
 inline constexpr std::chrono::seconds WindowLimit{20};
@@ -69,7 +63,4 @@ protected:
     Xvfb FXvfb;
     TestDesk FDesk;
     std::unique_ptr<RunningProgram> FProgram;
-
-private:
-    std::optional<std::string> FSessionBus;
 };

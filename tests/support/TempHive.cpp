@@ -48,6 +48,11 @@ void TempHive::StoreText(const std::string &keyPath, const std::string &name,
     Store(keyPath, name, REG_SZ, text + '\0');
 }
 
+void TempHive::StoreDword(const std::string &keyPath, const std::string &name, DWORD value) {
+    Store(keyPath, name, REG_DWORD,
+          std::string(reinterpret_cast<const char *>(&value), sizeof value));
+}
+
 std::optional<StoredValue> TempHive::Fetch(const std::string &keyPath, const std::string &name) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) !=

@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 
+// Where the saver keeps its settings, spelled out so that the tests pin it.
+inline constexpr char ConfigKey[] = "Software\\Halvane\\Tumblewick!\\Config";
+
 struct StoredValue {
     DWORD type;
     std::string data;
@@ -28,6 +31,8 @@ protected:
                const std::string &data);
     // Stores text as REG_SZ with its terminating NUL.
     void StoreText(const std::string &keyPath, const std::string &name, const std::string &text);
+    // Stores value as REG_DWORD, its four bytes as the machine keeps them.
+    void StoreDword(const std::string &keyPath, const std::string &name, DWORD value);
     std::optional<StoredValue> Fetch(const std::string &keyPath, const std::string &name);
     bool KeyExists(const std::string &keyPath);
     void CreateKey(const std::string &keyPath);

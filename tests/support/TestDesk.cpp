@@ -1,11 +1,11 @@
 #include "tests/support/TestDesk.h"
 
+#include "platform/windows/XcbReply.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
-#include <memory>
 #include <poll.h>
 #include <xcb/xtest.h>
 
@@ -22,11 +22,6 @@ constexpr std::uint8_t SentEventBit = 0x80;
 constexpr std::uint32_t TitleWords = 256;
 // XTest's "the core pointer or keyboard".
 constexpr std::uint8_t CoreDevice = 0;
-
-struct Freer {
-    void operator()(void *reply) const { std::free(reply); }
-};
-template <typename T> using Reply = std::unique_ptr<T, Freer>;
 
 } // namespace
 
@@ -93,16 +88,24 @@ void TestDesk::PublishActiveWindow(xcb_window_t window, xcb_atom_t type) {
           "ChangeProperty");
 }
 
-std::optional<std::uint32_t> TestDesk::RootCardinal(const char *name) {
-    const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
-        FConnection, xcb_get_property(FConnection, 0, FRoot, Atom(name), XCB_ATOM_CARDINAL, 0, 1),
-        nullptr));
-    if (!property || property->type != XCB_ATOM_CARDINAL || property->format != 32 ||
-        xcb_get_property_value_length(property.get()) < static_cast<int>(sizeof(std::uint32_t)))
+std::optional<std::uint32_t> TestDesk::Word(xcb_window_t window, xcb_atom_t property,
+                                            xcb_atom_t type) {
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        FConnection, xcb_get_property(FConnection, 0, window, property, type, 0, 1), nullptr));
+    if (!reply || reply->type != type || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < static_cast<int>(sizeof(std::uint32_t)))
         return std::nullopt;
     std::uint32_t value = 0;
-    std::memcpy(&value, xcb_get_property_value(property.get()), sizeof value);
+    std::memcpy(&value, xcb_get_property_value(reply.get()), sizeof value);
     return value;
+}
+
+std::optional<std::uint32_t> TestDesk::Cardinal(xcb_window_t window, const char *name) {
+    return Word(window, Atom(name), XCB_ATOM_CARDINAL);
+}
+
+xcb_window_t TestDesk::TransientFor(xcb_window_t window) {
+    return Word(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
 }
 
 std::optional<ForeignGeometry> TestDesk::Geometry(xcb_window_t window) {
@@ -230,8 +233,9 @@ void TestDesk::TapKey(std::uint32_t keysym) {
     FakeKey(keycode, false);
 }
 
-void TestDesk::FakeButton(std::uint8_t button, bool press) {
-    FakeInput(press ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, button);
+void TestDesk::TapButton(std::uint8_t button) {
+    FakeInput(XCB_BUTTON_PRESS, button);
+    FakeInput(XCB_BUTTON_RELEASE, button);
 }
 
 void TestDesk::MovePointer(std::int16_t x, std::int16_t y) {
@@ -251,6 +255,7 @@ bool TestDesk::WaitForEvent(const std::function<bool(const xcb_generic_event_t &
     const auto deadline = Clock::now() + limit;
     for (;;) {
         while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(FConnection)}) {
+            event->response_type &= ~SentEventBit;
             if (matches(*event))
                 return true;
         }
@@ -269,7 +274,7 @@ std::optional<xcb_window_t> TestDesk::WaitForClientMessage(const char *type,
     xcb_window_t window = XCB_WINDOW_NONE;
     const bool received = WaitForEvent(
         [&](const xcb_generic_event_t &event) {
-            if ((event.response_type & ~SentEventBit) != XCB_CLIENT_MESSAGE)
+            if (event.response_type != XCB_CLIENT_MESSAGE)
                 return false;
             const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
             window = message.window;

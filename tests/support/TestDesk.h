@@ -6,8 +6,6 @@
 // mouse through XTest, finds windows and reads the screen. Each request is
 // finished by the server before the call returns, so that another client
 // asking right after sees the result.
-#include "platform/WinTypes.h"
-
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -71,8 +69,11 @@ public:
     // Sets the root's _NET_ACTIVE_WINDOW, as a window manager does, with
     // the given property type.
     void PublishActiveWindow(xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW);
-    // The root's CARDINAL property name; nothing when it is not set.
-    std::optional<std::uint32_t> RootCardinal(const char *name);
+    // The window's CARDINAL property name; nothing when it is not set.
+    std::optional<std::uint32_t> Cardinal(xcb_window_t window, const char *name);
+    // The window the window manager is told owns window (WM_TRANSIENT_FOR);
+    // XCB_WINDOW_NONE when it has no owner.
+    xcb_window_t TransientFor(xcb_window_t window);
 
     // The window's parent and place in it; nothing when it does not exist.
     std::optional<ForeignGeometry> Geometry(xcb_window_t window);
@@ -100,13 +101,16 @@ public:
     xcb_keycode_t KeyCode(std::uint32_t keysym);
     // Presses and releases the key of keysym.
     void TapKey(std::uint32_t keysym);
-    void FakeButton(std::uint8_t button, bool press);
+    // Presses and releases button.
+    void TapButton(std::uint8_t button);
     void MovePointer(std::int16_t x, std::int16_t y);
 
     // Adds mask to the events this client selects on window.
     void Watch(xcb_window_t window, std::uint32_t mask);
     // Waits up to limit for an event that matches; events that do not are
-    // dropped. False when none came in time.
+    // dropped. Each is matched with its sent-event bit cleared, so that an
+    // event another client sent has the type of its kind. False when none
+    // came in time.
     bool WaitForEvent(const std::function<bool(const xcb_generic_event_t &)> &matches,
                       std::chrono::milliseconds limit);
     // Waits up to limit for a client message of that type sent to window
@@ -122,6 +126,8 @@ public:
 
 private:
     xcb_atom_t Atom(const char *name);
+    // The property's first 32-bit value, when it has that type.
+    std::optional<std::uint32_t> Word(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
     std::string TextProperty(xcb_window_t window, xcb_atom_t property);
     void SendClientMessage(xcb_window_t window, xcb_atom_t type, const std::uint32_t (&data)[3]);
     void FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);

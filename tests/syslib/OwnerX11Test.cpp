@@ -3,35 +3,21 @@
 #include "tests/syslib/SystemLibraryTest.h"
 
 #include <QWindow>
-#include <cstdlib>
-#include <optional>
-#include <string>
 
 namespace {
 
 // The top of a client's id range, which no client of the test comes near.
 constexpr HWND MissingWindow = 0x7FFFFF;
 
-constexpr char SessionBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
-
 class OwnerX11Test : public SystemLibraryTest {
 protected:
-    // The private X server has no session bus; without this, Qt's widgets
-    // try the user's, and libdbus leaks on the failed connection.
     void SetUp() override {
-        if (const char *address = std::getenv(SessionBusVariable))
-            FSessionBus = address;
-        setenv(SessionBusVariable, "disabled:", 1);
         ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
         SystemLibraryTest::SetUp();
     }
     void TearDown() override {
         SystemLibraryTest::TearDown();
         FXvfb.Stop();
-        if (FSessionBus)
-            setenv(SessionBusVariable, FSessionBus->c_str(), 1);
-        else
-            unsetenv(SessionBusVariable);
     }
 
     // The owner the prompt has while it is open for window, and whether it is
@@ -47,7 +33,6 @@ protected:
     }
 
     Xvfb FXvfb;
-    std::optional<std::string> FSessionBus;
 };
 
 TEST_F(OwnerX11Test, PromptIsTransientForAnExistingWindow) {

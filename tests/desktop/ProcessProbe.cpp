@@ -1,0 +1,22 @@
+// Starts "sleep 60" through the platform, writes its pid into the file named
+// by the first argument, and waits to be killed: the child must die with it.
+#include "platform/kernel/Process.h"
+
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+int main(int argc, char **argv) {
+    if (argc < 2)
+        return 2;
+    std::string commandLine = "sleep 60";
+    PROCESS_INFORMATION info;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        nullptr, &info))
+        return 1;
+    const std::string written = std::string(argv[1]) + ".part";
+    std::ofstream(written) << info.dwProcessId << "\n";
+    std::rename(written.c_str(), argv[1]);
+    for (;;)
+        pause();
+}

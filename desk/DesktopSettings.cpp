@@ -1,0 +1,161 @@
+#include "desk/DesktopSettings.h"
+
+#include "platform/framework/Registry.h"
+#include "platform/kernel/Files.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char ActiveText[] = "1";
+constexpr char InactiveText[] = "0";
+constexpr char SaverExtension[] = ".scr";
+// Searched in this order; the first folder holding a name wins.
+constexpr const char *SaverFolders[] = {"C:\\WINDOWS\\SYSTEM", "C:\\WINDOWS"};
+
+char AsciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
+    return text;
+}
+
+// The text of a REG_SZ value up to its first NUL; nothing when it is absent,
+// of another type or unreadable.
+std::optional<std::string> ReadText(HKEY key, const char *name) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        type != REG_SZ)
+        return std::nullopt;
+    std::string data(size, '\0');
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(data.data()), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_SZ)
+        return std::nullopt;
+    data.resize(std::min<std::size_t>(size, data.find('\0')));
+    return data;
+}
+
+std::optional<DWORD> ReadDword(HKEY key, const char *name) {
+    DWORD value = 0;
+    DWORD type = REG_NONE;
+    DWORD size = sizeof value;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> ParseActive(const std::string &text) {
+    if (text == ActiveText)
+        return true;
+    if (text == InactiveText)
+        return false;
+    return std::nullopt;
+}
+
+// Decimal digits only, within the wait's range.
+std::optional<std::int32_t> ParseTimeOut(const std::string &text) {
+    std::int32_t seconds = 0;
+    const char *end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || text[0] == '-' || error != std::errc() || stop != end ||
+        seconds < MinScreenSaveTimeOut || seconds > MaxScreenSaveTimeOut)
+        return std::nullopt;
+    return seconds;
+}
+
+void SetValue(HKEY key, const char *name, DWORD type, const void *data, std::size_t size) {
+    if (RegSetValueExA(key, name, 0, type, static_cast<const BYTE *>(data),
+                       static_cast<DWORD>(size)) != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegSetDataFailed, name));
+}
+
+void SetText(HKEY key, const char *name, const std::string &text) {
+    SetValue(key, name, REG_SZ, text.c_str(), text.size() + 1);
+}
+
+bool IsSaverFile(const fs::directory_entry &entry) {
+    std::error_code error;
+    return entry.is_regular_file(error) &&
+           Lowered(entry.path().extension().string()) == SaverExtension;
+}
+
+} // namespace
+
+DesktopSettings ReadDesktopSettings() {
+    DesktopSettings settings;
+    TRegistry registry;
+    if (!registry.OpenKey(DesktopKey, false))
+        return settings;
+    const HKEY key = registry.CurrentKey();
+    if (const auto text = ReadText(key, ScreenSaveActiveValue))
+        settings.ScreenSaveActive = ParseActive(*text).value_or(settings.ScreenSaveActive);
+    if (const auto text = ReadText(key, ScreenSaveTimeOutValue))
+        settings.ScreenSaveTimeOut = ParseTimeOut(*text).value_or(settings.ScreenSaveTimeOut);
+    settings.ScreenSaver = ReadText(key, ScreenSaverValue).value_or(settings.ScreenSaver);
+    if (const auto flag = ReadDword(key, ScreenSaveUsePasswordValue))
+        settings.ScreenSaveUsePassword = *flag != 0;
+    return settings;
+}
+
+void WriteDesktopSettings(const DesktopSettings &settings) {
+    TRegistry registry;
+    if (!registry.OpenKey(DesktopKey, true))
+        throw ERegistryException(Format(SRegCreateFailed, DesktopKey));
+    const HKEY key = registry.CurrentKey();
+    SetText(key, ScreenSaverValue, settings.ScreenSaver);
+    SetText(key, ScreenSaveActiveValue, settings.ScreenSaveActive ? ActiveText : InactiveText);
+    SetText(key, ScreenSaveTimeOutValue, std::to_string(settings.ScreenSaveTimeOut));
+    const DWORD flag = settings.ScreenSaveUsePassword ? 1 : 0;
+    SetValue(key, ScreenSaveUsePasswordValue, REG_DWORD, &flag, sizeof flag);
+}
+
+std::vector<InstalledSaver> InstalledSavers() {
+    std::vector<InstalledSaver> savers;
+    for (const char *folder : SaverFolders) {
+        std::vector<InstalledSaver> found;
+        std::error_code error;
+        for (fs::directory_iterator entry(MapFileName(folder), error), end; !error && entry != end;
+             entry.increment(error)) {
+            if (!IsSaverFile(*entry))
+                continue;
+            const std::string fileName = entry->path().filename().string();
+            found.push_back({entry->path().stem().string(), std::string(folder) + "\\" + fileName});
+        }
+        for (InstalledSaver &saver : found) {
+            const bool listed = std::any_of(savers.begin(), savers.end(), [&](const auto &other) {
+                return Lowered(other.Name) == Lowered(saver.Name);
+            });
+            if (!listed)
+                savers.push_back(std::move(saver));
+        }
+    }
+    std::sort(savers.begin(), savers.end(), [](const auto &a, const auto &b) {
+        return std::pair(Lowered(a.Name), a.Name) < std::pair(Lowered(b.Name), b.Name);
+    });
+    return savers;
+}
+
+bool SameSaver(const std::string &a, const std::string &b) {
+    if (a.empty() || b.empty())
+        return false;
+    const auto native = [](const std::string &path) {
+        return fs::path(MapFileName(path)).lexically_normal();
+    };
+    return native(a) == native(b);
+}
+
+std::string SaverCommandLine(const std::string &saver, const std::string &arguments) {
+    return "\"" + saver + "\" " + arguments;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+// The desktop's screen-saver settings, which the Screen Saver page writes
+// and the idle launcher reads, and the savers installed on drive C.
+//
+// The settings are values of HKEY_CURRENT_USER "Control Panel\desktop".
+// Reading gives each value's default when it is absent, stored with another
+// type, unreadable or out of range; nothing stored is replaced until the
+// settings are written.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+inline constexpr char DesktopKey[] = "Control Panel\\desktop";
+inline constexpr char ScreenSaveActiveValue[] = "ScreenSaveActive";
+inline constexpr char ScreenSaveTimeOutValue[] = "ScreenSaveTimeOut";
+inline constexpr char ScreenSaverValue[] = "SCRNSAVE.EXE";
+inline constexpr char ScreenSaveUsePasswordValue[] = "ScreenSaveUsePassword";
+
+// The wait in seconds: 1 up to the longest wait the X server's own saver
+// timer can hold.
+inline constexpr std::int32_t MinScreenSaveTimeOut = 1;
+inline constexpr std::int32_t MaxScreenSaveTimeOut = 32767;
+
+struct DesktopSettings {
+    // REG_SZ "1" or "0": the launcher starts savers.
+    bool ScreenSaveActive = true;
+    // REG_SZ, decimal text: the wait in seconds.
+    std::int32_t ScreenSaveTimeOut = 900;
+    // REG_SZ: the chosen saver, a drive C path or a native one; empty: none.
+    std::string ScreenSaver;
+    // REG_DWORD, not 0: closing the saver asks for the password.
+    bool ScreenSaveUsePassword = false;
+
+    bool operator==(const DesktopSettings &) const = default;
+};
+
+DesktopSettings ReadDesktopSettings();
+// Stores all four values, creating the key when missing; raises
+// ERegistryException when the key cannot be created or a value not set.
+// The values before a failing one stay written.
+void WriteDesktopSettings(const DesktopSettings &settings);
+
+// A "*.SCR" file (any letter case) in drive C's WINDOWS\SYSTEM or WINDOWS.
+struct InstalledSaver {
+    // The file name without its extension.
+    std::string Name;
+    // Its drive C path, as it is stored as the chosen saver.
+    std::string Path;
+
+    bool operator==(const InstalledSaver &) const = default;
+};
+
+// The installed savers ordered by name without regard to case; a name found
+// in both folders is listed once, from WINDOWS\SYSTEM.
+std::vector<InstalledSaver> InstalledSavers();
+
+// True when both name the same file: drive C paths are mapped (letter case
+// does not matter there), native ones compared as they stand; links are not
+// followed, so two savers that link the same program stay apart.
+bool SameSaver(const std::string &a, const std::string &b);
+
+// The command line that starts saver with arguments (for instance "/p 1234"):
+// the saver's path in double quotes, then the arguments.
+std::string SaverCommandLine(const std::string &saver, const std::string &arguments);

@@ -9,10 +9,12 @@
 #include "shell/Password.h"
 #include "shell/Preview.h"
 #include "shell/savRun.h"
+#include "version/Version.h"
 
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -28,9 +30,41 @@ void ReportError(const std::exception &error) {
     std::fprintf(stderr, "%s: %s.\n", ApplicationTitle, message.c_str());
 }
 
+constexpr char Usage[] =
+    "Usage: tumblewick [/s | /p ID | /c | /a ID]\n"
+    "A screen saver: one picture bounces across the screen, over black or the desktop.\n"
+    "\n"
+    "  /s        run the saver full screen\n"
+    "  /p ID     draw a live preview inside the X11 window ID\n"
+    "  /c        open the settings dialog, owned by the active window\n"
+    "  /a ID     change the screen-saver password, in front of window ID\n"
+    "  (none)    open the settings dialog\n"
+    "  --help    show this help and exit\n"
+    "  --version show the version and exit\n"
+    "\n"
+    "Any character may stand for the slash (-s works as /s); ID is decimal or\n"
+    "$-prefixed hexadecimal. Any other command line runs the saver full screen.\n";
+
+// The two words no saver host passes, answered before the saver's own
+// command line is read. True when one was answered.
+bool AnswerInformationRequest(int argc, char **argv) {
+    if (argc < 2)
+        return false;
+    const std::string_view word = argv[1];
+    if (word == "--help")
+        std::fputs(Usage, stdout);
+    else if (word == "--version")
+        std::printf("tumblewick %s\n", TumblewickVersion);
+    else
+        return false;
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    if (AnswerInformationRequest(argc, argv))
+        return 0;
     try {
         SetCommandLineArguments(argc, argv);
         ParseCommandLine();

@@ -190,6 +190,6 @@ void TRegIniFile::EraseSection(const std::string &section) {
 
 std::int32_t RegIniTextToInt(std::string_view text, std::int32_t fallback) {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        return StrToIntDef("$" + std::string(text.substr(2)), fallback);
+        return TryHexToInt(text.substr(2)).value_or(fallback);
     return StrToIntDef(text, fallback);
 }

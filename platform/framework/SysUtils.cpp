@@ -5,18 +5,6 @@
 
 namespace {
 
-// Hexadecimal digits only, no sign, at most 32 bits.
-std::optional<std::int32_t> ParseHex(std::string_view digits) {
-    if (digits.empty())
-        return std::nullopt;
-    std::uint32_t value = 0;
-    const char *end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return static_cast<std::int32_t>(value);
-}
-
 std::optional<std::int32_t> ParseDecimal(std::string_view text) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -55,10 +43,21 @@ std::string Format(std::string_view pattern, std::string_view argument) {
     return result;
 }
 
+std::optional<std::int32_t> TryHexToInt(std::string_view digits) {
+    if (digits.empty())
+        return std::nullopt;
+    std::uint32_t value = 0;
+    const char *end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value, 16);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
 std::optional<std::int32_t> TryStrToInt(std::string_view text) {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     if (!text.empty() && text.front() == '$')
-        return ParseHex(text.substr(1));
+        return TryHexToInt(text.substr(1));
     return ParseDecimal(text);
 }
 

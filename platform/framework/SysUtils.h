@@ -27,6 +27,8 @@ std::string Format(std::string_view pattern, std::string_view argument);
 // within the signed 32-bit range, or "$" and at most eight significant
 // hexadecimal digits taken as a two's-complement pattern.
 std::optional<std::int32_t> TryStrToInt(std::string_view text);
+// Hexadecimal digits alone (no sign, no prefix, no spaces), at most 32 bits.
+std::optional<std::int32_t> TryHexToInt(std::string_view digits);
 std::int32_t StrToIntDef(std::string_view text, std::int32_t fallback);
 
 // Decimal, with "-" for negative numbers and no leading zeros.

@@ -1,5 +1,7 @@
 #include "platform/kernel/Files.h"
 
+#include "platform/kernel/InstallLayout.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -79,7 +81,12 @@ std::string DriveCFolder() {
     const fs::path buildCopy = programFolder / "drive_c";
     if (fs::is_directory(buildCopy, error))
         return buildCopy.string();
-    return (programFolder / ".." / "share" / "tumblewick" / "drive_c").lexically_normal().string();
+    for (const char *relative : InstalledDriveCFromProgram) {
+        const fs::path installed = (programFolder / relative).lexically_normal();
+        if (fs::is_directory(installed, error))
+            return installed.string();
+    }
+    return (programFolder / InstalledDriveCFromProgram[0]).lexically_normal().string();
 }
 
 std::string MapFileName(const std::string &fileName) {

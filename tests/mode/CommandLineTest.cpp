@@ -6,6 +6,7 @@
 #include "tests/support/TempHive.h"
 #include "tests/support/TestDesk.h"
 #include "tests/support/Xvfb.h"
+#include "version/Version.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -63,6 +64,9 @@ const std::vector<CommandLineCase> CommandLineCases = {
     {{"/a", "1234"}, smChangePassword, Owner::None, 1234},
     {{"-A", "$1A"}, smChangePassword, Owner::None, 26},
     {{"/a", "abc"}, smChangePassword, Owner::None, 0},
+    // Main answers these two before the parser runs; the parser's rule stays.
+    {{"--help"}, smRun, Owner::Foreground, 0},
+    {{"--version"}, smRun, Owner::Foreground, 0},
 };
 
 std::string Describe(const std::vector<const char *> &words) {
@@ -138,6 +142,25 @@ TEST_F(ProgramTest, EndsWithExitCodeZeroAndNoOutput) {
         ++rowsRun;
     }
     EXPECT_GT(rowsRun, 0);
+}
+
+TEST_F(ProgramTest, HelpAndVersionPrintAndEndWithExitCodeZero) {
+    struct InformationCase {
+        const char *word;
+        std::string outStart;
+    };
+    const InformationCase cases[] = {
+        {"--help", "Usage: tumblewick [/s | /p ID | /c | /a ID]\n"},
+        {"--version", std::string("tumblewick ") + TumblewickVersion + "\n"},
+    };
+    for (const InformationCase &c : cases) {
+        SCOPED_TRACE(c.word);
+        const ProgramResult result = RunProgram(TUMBLEWICK_EXECUTABLE, {c.word});
+        ASSERT_TRUE(WIFEXITED(result.status)) << result.out << result.err;
+        EXPECT_EQ(WEXITSTATUS(result.status), 0);
+        EXPECT_TRUE(result.out.starts_with(c.outStart)) << result.out;
+        EXPECT_EQ(result.err, "");
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "tests/tool/RegToolFixture.h"
+#include "version/Version.h"
 
 #include <string>
 
@@ -136,6 +137,18 @@ TEST_F(RegToolTest, DeleteRemovesOneValueOrAWholeTree) {
     EXPECT_FALSE(KeyExists("Software\\Doomed"));
     EXPECT_EQ(Tree("Software"),
               (KeyTree{{"Software", {}}, {"Software\\Kept", {{"stays", {REG_SZ, "4\0"s}}}}}));
+}
+
+TEST_F(RegToolTest, VersionAndHelpPrintAndSucceed) {
+    const ToolRun version = Run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("tumblewick-reg ") + TumblewickVersion + "\n");
+    EXPECT_EQ(version.err, "");
+
+    const ToolRun help = Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("tumblewick-reg query KEY"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
 }
 
 } // namespace

@@ -6,17 +6,62 @@
 #include "platform/windows/XcbReply.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <memory>
 
+// True while a topmost window of ours that bypasses the window manager (the
+// full-screen popup) is on the screen.
+inline bool BypassingTopmostShows() {
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(), [](const QWindow *window) {
+        const Qt::WindowFlags flags = window->flags();
+        return window->isVisible() && flags.testFlag(Qt::X11BypassWindowManagerHint) &&
+               flags.testFlag(Qt::WindowStaysOnTopHint);
+    });
+}
+
+// Gives a dialog that bypasses the window manager the keyboard, which no
+// window manager hands to it: the input focus when it shows, and a grab of
+// the keyboard once it is on the screen, so that no key binding of the
+// window manager takes the keys away. The server ends the grab when the
+// dialog goes.
+class TKeyboardTaker final : public QObject {
+public:
+    explicit TKeyboardTaker(QDialog &dialog) : QObject(&dialog), FDialog(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == &FDialog && event->type() == QEvent::Show) {
+            FDialog.activateWindow();
+            FDialog.windowHandle()->installEventFilter(this);
+        } else if (watched == FDialog.windowHandle() && event->type() == QEvent::Expose &&
+                   FDialog.windowHandle()->isExposed()) {
+            FDialog.windowHandle()->setKeyboardGrabEnabled(true);
+        }
+        return false;
+    }
+
+private:
+    QDialog &FDialog;
+};
+
 // Application-modal, on top of everything (a topmost window too) and centred
-// on the screen: without a window manager nothing else would place it.
+// on the screen: without a window manager nothing else would place it. In
+// front of a topmost window that bypasses the window manager it bypasses it
+// too, since window managers keep the windows they manage below such ones.
 inline void PlaceInFront(QDialog &dialog) {
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+    if (BypassingTopmostShows()) {
+        dialog.setWindowFlag(Qt::X11BypassWindowManagerHint);
+        new TKeyboardTaker(dialog);
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         dialog.adjustSize();
         dialog.move(screen->geometry().center() - dialog.rect().center());

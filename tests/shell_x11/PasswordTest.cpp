@@ -1,6 +1,7 @@
 // The full-screen saver when the desktop settings require the password:
-// the system's prompt in front of it, the picture moving behind, and the
-// entered password deciding whether the run ends.
+// the system's prompt in front of it, with or without a window manager, the
+// picture moving behind, and the entered password deciding whether the run
+// ends.
 #include "platform/registry/Registry.h"
 #include "tests/shell_x11/SaverFixture.h"
 #include "tests/support/Poll.h"
@@ -16,11 +17,17 @@ constexpr char UsePasswordValue[] = "ScreenSaveUsePassword";
 constexpr char HashValue[] = "ScreenSave_Data";
 constexpr char PromptTitle[] = "Screen Saver";
 constexpr char Password[] = "sesame42";
+constexpr std::uint32_t PictureColour = 0x00FF40;
 
-class PasswordTest : public SaverTest {
+class PasswordTest : public SaverTest, public ::testing::WithParamInterface<Desktop> {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(SaverTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(SetUpDesktop(GetParam()));
+        // Black around a picture of one colour, so that the prompt's own
+        // pixels tell from the saver's.
+        StoreSetting("EraseBkgd", "1");
+        StorePicture(40, 30, PictureColour);
         StoreDword(DesktopKey, UsePasswordValue, 1);
         // Stored as the system's password library stores it.
         ASSERT_GE(sodium_init(), 0);
@@ -32,20 +39,11 @@ protected:
         StoreText(DesktopKey, HashValue, hash);
     }
 
-    // A key on the saver opens the prompt, in front of the saver and with
-    // the input focus; the prompt's window.
+    // A key on the saver opens the prompt, in front of the saver, on the
+    // screen and with the input focus; the prompt's window.
     xcb_window_t OpenPrompt() {
         PressKey('a');
-        xcb_window_t prompt = XCB_WINDOW_NONE;
-        EXPECT_TRUE(PollUntil(
-            [&] {
-                prompt = FDesk.FindTopLevel(PromptTitle).value_or(XCB_WINDOW_NONE);
-                return prompt != XCB_WINDOW_NONE && FDesk.Viewable(prompt) &&
-                       FDesk.TopmostTopLevel() == prompt && FDesk.FocusWindow() == prompt;
-            },
-            WindowLimit))
-            << "no prompt in front of the saver";
-        return prompt;
+        return WaitForDialogInFront(PromptTitle, {PictureColour});
     }
 
     void Type(const std::string &text) {
@@ -58,7 +56,7 @@ protected:
     // caret does not count as motion.
     ScreenPixels ScreenBeside(xcb_window_t prompt) {
         ScreenPixels screen = FDesk.Grab(0, 0, ScreenWidth, ScreenHeight);
-        const auto geometry = FDesk.Geometry(prompt);
+        const auto geometry = FDesk.ScreenGeometry(prompt);
         if (!geometry)
             return screen;
         const std::int32_t outer = 2 * geometry->Border;
@@ -77,7 +75,7 @@ protected:
     }
 };
 
-TEST_F(PasswordTest, WrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
+TEST_P(PasswordTest, WrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
     const xcb_window_t prompt = OpenPrompt();
     ASSERT_NE(prompt, XCB_WINDOW_NONE);
@@ -94,5 +92,8 @@ TEST_F(PasswordTest, WrongPasswordKeepsTheSaverAndTheRightOneEndsIt) {
     Type(Password);
     ExpectEndedCleanly();
 }
+
+INSTANTIATE_TEST_SUITE_P(Saver, PasswordTest, ::testing::Values(Desktop::Bare, Desktop::Managed),
+                         DesktopName);
 
 } // namespace

@@ -2,7 +2,10 @@
 
 #include "tests/support/Poll.h"
 
+#include <algorithm>
+#include <ostream>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -23,7 +26,66 @@ constexpr std::int16_t MoveLeft = 100;
 constexpr std::int16_t MoveTop = 300;
 constexpr std::int16_t MoveStep = 7;
 
+constexpr std::uint32_t Black = 0x000000;
+
+// The colour that most pixels of grab have, and how many have it.
+std::pair<std::uint32_t, std::int64_t> CommonestColour(const ScreenPixels &grab) {
+    std::unordered_map<std::uint32_t, std::int64_t> counts;
+    for (const std::uint32_t pixel : grab.Pixels)
+        ++counts[pixel];
+    const auto commonest = std::max_element(
+        counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    if (commonest == counts.end())
+        return {Black, 0};
+    return {commonest->first, commonest->second};
+}
+
 } // namespace
+
+void PrintTo(Desktop desktop, std::ostream *stream) {
+    *stream << (desktop == Desktop::Managed ? "Managed" : "Bare");
+}
+
+std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info) {
+    return info.param == Desktop::Managed ? "Managed" : "Bare";
+}
+
+void SaverTest::SetUpDesktop(Desktop desktop) {
+    if (desktop == Desktop::Managed) {
+        ASSERT_NO_FATAL_FAILURE(FWindowManager.Start());
+    }
+}
+
+xcb_window_t SaverTest::WaitForDialogInFront(const char *title,
+                                             const std::vector<std::uint32_t> &hidden) {
+    xcb_window_t dialog = XCB_WINDOW_NONE;
+    std::string seen = "nothing";
+    const bool inFront = PollUntil(
+        [&] {
+            dialog = FDesk.FindTopLevel(title).value_or(XCB_WINDOW_NONE);
+            if (dialog == XCB_WINDOW_NONE || !FDesk.Viewable(dialog))
+                return false;
+            seen = "the window";
+            if (FDesk.TopmostTopLevel() != FDesk.FrameOf(dialog))
+                return false;
+            seen = "the window in front";
+            if (FDesk.FocusWindow() != dialog)
+                return false;
+            seen = "the window in front with the focus";
+            const auto place = FDesk.ScreenGeometry(dialog);
+            if (!place)
+                return false;
+            const ScreenPixels shown = FDesk.Grab(
+                static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
+                static_cast<std::uint16_t>(place->Width), static_cast<std::uint16_t>(place->Height));
+            const auto [colour, count] = CommonestColour(shown);
+            return 2 * count >= static_cast<std::int64_t>(shown.Pixels.size()) &&
+                   colour != Black && std::find(hidden.begin(), hidden.end(), colour) == hidden.end();
+        },
+        WindowLimit);
+    EXPECT_TRUE(inFront) << "no dialog \"" << title << "\" in front on the screen; seen: " << seen;
+    return inFront ? dialog : static_cast<xcb_window_t>(XCB_WINDOW_NONE);
+}
 
 void SaverTest::StartSaver() {
     ASSERT_NO_FATAL_FAILURE(Start({"/s"}));

@@ -9,6 +9,12 @@
 
 inline constexpr char SaverCaption[] = "Full Screen - Screen Saver Window ";
 
+// The desktops the saver is tried on: a bare X server, and one that a
+// stacking window manager manages.
+enum class Desktop { Bare, Managed };
+void PrintTo(Desktop desktop, std::ostream *stream);
+std::string DesktopName(const ::testing::TestParamInfo<Desktop> &info);
+
 // The helpers are public, so that tables of what a user does can call them.
 class SaverTest : public ShellTest {
 public:
@@ -30,6 +36,16 @@ public:
     void PressButton(std::uint8_t button);
     // Presses key, with modifier held when one is given.
     void PressKey(std::uint32_t key, std::uint32_t modifier = 0);
+
+    // Starts the window manager of a managed desktop; nothing for a bare one.
+    void SetUpDesktop(Desktop desktop);
+    // Waits until the dialog with that title is viewable, in front of every
+    // other window, holds the input focus and shows on the screen: most of
+    // its rectangle is one colour, and not black nor any of hidden (the
+    // colours of what it should cover). The dialog's window, or
+    // XCB_WINDOW_NONE (and a failure).
+    xcb_window_t WaitForDialogInFront(const char *title,
+                                      const std::vector<std::uint32_t> &hidden);
 
     // A message from another program, or the window manager's close request.
     void SendToSaver(std::uint32_t message, std::uint32_t wParam);

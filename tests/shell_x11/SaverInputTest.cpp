@@ -61,29 +61,35 @@ INSTANTIATE_TEST_SUITE_P(Saver, CloserTest,
 // A setting that is not text: the animation cannot start, the error box
 // says so in front of everything, and once it is dismissed the saver still
 // ends on input.
+constexpr std::uint32_t RootColour = 0x3060A0;
+
+void ShowErrorBoxThenEnd(SaverTest &test, TestDesk &desk, const Closer &closer) {
+    desk.Paint(desk.Root(), RootColour);
+    ASSERT_NO_FATAL_FAILURE(test.StartSaver());
+    const xcb_window_t box = test.WaitForDialogInFront(ErrorBoxCaption, {RootColour});
+    ASSERT_NE(box, XCB_WINDOW_NONE);
+    desk.TapKey(KeyReturn);
+    EXPECT_TRUE(PollUntil([&] { return !desk.Viewable(box); }, WindowLimit));
+    ASSERT_NO_FATAL_FAILURE(test.WaitUntilSaverTakesInput());
+    closer.act(test);
+    test.ExpectEndedCleanly();
+}
+
 class ErrorBoxTest : public CloserTest {};
 
 TEST_P(ErrorBoxTest, AfterTheBoxInputStillEndsTheRun) {
     StoreDword(ConfigKey, "Speed", 5);
-    ASSERT_NO_FATAL_FAILURE(StartSaver());
-    xcb_window_t box = XCB_WINDOW_NONE;
-    ASSERT_TRUE(PollUntil(
-        [&] {
-            box = FDesk.FindTopLevel(ErrorBoxCaption).value_or(XCB_WINDOW_NONE);
-            return box != XCB_WINDOW_NONE && FDesk.TopmostTopLevel() == box &&
-                   FDesk.FocusWindow() == box;
-        },
-        WindowLimit))
-        << "no error box in front with the focus";
-    FDesk.TapKey(KeyReturn);
-    EXPECT_TRUE(PollUntil([&] { return !FDesk.Viewable(box); }, WindowLimit));
-    ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
-    GetParam().act(*this);
-    ExpectEndedCleanly();
+    ShowErrorBoxThenEnd(*this, FDesk, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Saver, ErrorBoxTest, ::testing::Values(KeyA, LeftButton, SevenMoves),
                          CloserName);
+
+TEST_F(SaverTest, ErrorBoxUnderAWindowManagerIsInFrontToo) {
+    ASSERT_NO_FATAL_FAILURE(SetUpDesktop(Desktop::Managed));
+    StoreDword(ConfigKey, "Speed", 5);
+    ShowErrorBoxThenEnd(*this, FDesk, KeyA);
+}
 
 // The allowance is refilled between two groups of six moves, so neither
 // group ends the run; a key still does.

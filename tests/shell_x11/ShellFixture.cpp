@@ -45,6 +45,7 @@ void ShellTest::SetUp() {
 
 void ShellTest::TearDown() {
     FProgram.reset();
+    FWindowManager.Stop();
     FXvfb.Stop();
     TempHive::TearDown();
 }

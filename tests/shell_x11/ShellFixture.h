@@ -7,6 +7,7 @@
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
 #include "tests/support/TestDesk.h"
+#include "tests/support/WindowManager.h"
 #include "tests/support/Xvfb.h"
 
 #include <chrono>
@@ -61,6 +62,8 @@ protected:
     bool StaysRunningFor(std::chrono::milliseconds period);
 
     Xvfb FXvfb;
+    // Started by the tests that run on a managed desktop.
+    WindowManager FWindowManager;
     TestDesk FDesk;
     std::unique_ptr<RunningProgram> FProgram;
 };

@@ -44,7 +44,7 @@ RunningProgram::RunningProgram(const std::string &path, const std::vector<std::s
     posix_spawn_file_actions_adddup2(&actions, DescriptorOf(FErr.get()), STDERR_FILENO);
     pid_t process = -1;
     const int spawned =
-        posix_spawn(&process, path.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawnp(&process, path.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0)
         FProcess = process;

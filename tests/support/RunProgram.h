@@ -21,7 +21,8 @@ struct ProgramResult {
 // captured. A program still running when the object goes is killed.
 class RunningProgram {
 public:
-    // Starts path with words as its arguments, in the test's environment.
+    // Starts path with words as its arguments, in the test's environment; a
+    // path without a slash is looked for in PATH.
     RunningProgram(const std::string &path, const std::vector<std::string> &words);
     RunningProgram(const RunningProgram &) = delete;
     RunningProgram &operator=(const RunningProgram &) = delete;

@@ -104,6 +104,17 @@ std::optional<std::uint32_t> TestDesk::Cardinal(xcb_window_t window, const char 
     return Word(window, Atom(name), XCB_ATOM_CARDINAL);
 }
 
+std::optional<xcb_window_t> TestDesk::Window(xcb_window_t window, const char *name) {
+    return Word(window, Atom(name), XCB_ATOM_WINDOW);
+}
+
+void TestDesk::SetResources(const std::string &text) {
+    Check(xcb_change_property_checked(FConnection, XCB_PROP_MODE_REPLACE, FRoot,
+                                      XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                                      static_cast<std::uint32_t>(text.size()), text.data()),
+          "ChangeProperty");
+}
+
 xcb_window_t TestDesk::TransientFor(xcb_window_t window) {
     return Word(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW).value_or(XCB_WINDOW_NONE);
 }
@@ -117,6 +128,20 @@ std::optional<ForeignGeometry> TestDesk::Geometry(xcb_window_t window) {
         return std::nullopt;
     return ForeignGeometry{tree->parent,    geometry->x,      geometry->y,
                            geometry->width, geometry->height, geometry->border_width};
+}
+
+std::optional<ForeignGeometry> TestDesk::ScreenGeometry(xcb_window_t window) {
+    std::optional<ForeignGeometry> geometry = Geometry(window);
+    if (!geometry)
+        return std::nullopt;
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        FConnection, xcb_translate_coordinates(FConnection, window, FRoot, 0, 0), nullptr));
+    if (!origin)
+        return std::nullopt;
+    geometry->Parent = FRoot;
+    geometry->X = origin->dst_x - geometry->Border;
+    geometry->Y = origin->dst_y - geometry->Border;
+    return geometry;
 }
 
 std::string TestDesk::TextProperty(xcb_window_t window, xcb_atom_t property) {
@@ -154,17 +179,44 @@ std::vector<xcb_window_t> TestDesk::Children(xcb_window_t window) {
 
 xcb_window_t TestDesk::TopmostTopLevel() {
     const std::vector<xcb_window_t> windows = Children(FRoot);
-    const auto topmost = std::find_if(windows.rbegin(), windows.rend(),
-                                      [this](xcb_window_t window) { return Viewable(window); });
+    const auto root = Geometry(FRoot);
+    // Window managers keep windows of their own out of sight off the screen.
+    const auto onScreen = [&](xcb_window_t window) {
+        const auto place = Geometry(window);
+        return root && place && place->X < root->Width && place->Y < root->Height &&
+               place->X + place->Width + 2 * place->Border > 0 &&
+               place->Y + place->Height + 2 * place->Border > 0;
+    };
+    const auto topmost = std::find_if(windows.rbegin(), windows.rend(), [&](xcb_window_t window) {
+        return Viewable(window) && onScreen(window);
+    });
     return topmost == windows.rend() ? static_cast<xcb_window_t>(XCB_WINDOW_NONE) : *topmost;
 }
 
 std::optional<xcb_window_t> TestDesk::FindTopLevel(const std::string &title) {
-    for (const xcb_window_t window : Children(FRoot)) {
-        if (Title(window) == title)
-            return window;
+    // A window manager's frame holds the window it manages a level or two down.
+    constexpr int FrameDepth = 3;
+    std::vector<xcb_window_t> level = Children(FRoot);
+    for (int depth = 0; depth < FrameDepth && !level.empty(); ++depth) {
+        std::vector<xcb_window_t> inner;
+        for (const xcb_window_t window : level) {
+            if (Title(window) == title)
+                return window;
+            const std::vector<xcb_window_t> children = Children(window);
+            inner.insert(inner.end(), children.begin(), children.end());
+        }
+        level = std::move(inner);
     }
     return std::nullopt;
+}
+
+xcb_window_t TestDesk::FrameOf(xcb_window_t window) {
+    for (;;) {
+        const auto geometry = Geometry(window);
+        if (!geometry || geometry->Parent == FRoot || geometry->Parent == XCB_WINDOW_NONE)
+            return window;
+        window = geometry->Parent;
+    }
 }
 
 xcb_atom_t TestDesk::Atom(const char *name) {

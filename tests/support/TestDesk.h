@@ -71,22 +71,36 @@ public:
     void PublishActiveWindow(xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW);
     // The window's CARDINAL property name; nothing when it is not set.
     std::optional<std::uint32_t> Cardinal(xcb_window_t window, const char *name);
+    // The window that the window's WINDOW property name names; nothing when
+    // it is not set.
+    std::optional<xcb_window_t> Window(xcb_window_t window, const char *name);
+    // Replaces the root's resources (RESOURCE_MANAGER), as xrdb does; text
+    // in the resource file format, such as "Xft.dpi:\t192\n".
+    void SetResources(const std::string &text);
     // The window the window manager is told owns window (WM_TRANSIENT_FOR);
     // XCB_WINDOW_NONE when it has no owner.
     xcb_window_t TransientFor(xcb_window_t window);
 
     // The window's parent and place in it; nothing when it does not exist.
     std::optional<ForeignGeometry> Geometry(xcb_window_t window);
+    // The window's place on the screen: X and Y are screen coordinates of its
+    // outer top-left corner; nothing when it does not exist.
+    std::optional<ForeignGeometry> ScreenGeometry(xcb_window_t window);
     // The window's title: _NET_WM_NAME, else WM_NAME; empty when it has none.
     std::string Title(xcb_window_t window);
     // Mapped, and so are all the windows it lies in.
     bool Viewable(xcb_window_t window);
     // The windows directly inside window, in stacking order: the topmost last.
     std::vector<xcb_window_t> Children(xcb_window_t window);
-    // The topmost viewable top-level window; XCB_WINDOW_NONE when there is none.
+    // The topmost viewable top-level window on the screen; XCB_WINDOW_NONE
+    // when there is none.
     xcb_window_t TopmostTopLevel();
-    // The top-level window with that title; nothing when there is none.
+    // The top-level window with that title, also when a window manager has
+    // put it in a frame of its own; nothing when there is none.
     std::optional<xcb_window_t> FindTopLevel(const std::string &title);
+    // The window directly inside the root that holds window: the window
+    // manager's frame around it, or window itself.
+    xcb_window_t FrameOf(xcb_window_t window);
 
     // A _TUMBLEWICK_MESSAGE client message to window.
     void SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,

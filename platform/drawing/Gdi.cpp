@@ -1,11 +1,9 @@
 #include "platform/drawing/Gdi.h"
 
 #include "platform/drawing/DeviceContext.h"
+#include "platform/drawing/WholeScreen.h"
 #include "platform/drawing/WindowContextHook.h"
 
-#include <QGuiApplication>
-#include <QPixmap>
-#include <QScreen>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -13,10 +11,6 @@
 #include <vector>
 
 namespace {
-
-QScreen *PrimaryScreen() {
-    return qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
-}
 
 // One axis of a copy: the destination run [DestStart, DestStart + DestLength)
 // shows the source run [SourceStart, SourceStart + SourceLength).
@@ -97,11 +91,7 @@ void CopyPixels(QImage &to, const QImage &from, const Axis &columns, Span x, con
 } // namespace
 
 int GetSystemMetrics(int index) {
-    QScreen *screen = PrimaryScreen();
-    if (!screen)
-        return 0;
-    // The screen's geometry is in device-independent pixels.
-    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    const QSize size = WholeScreenSize();
     switch (index) {
     case SM_CXSCREEN:
         return size.width();
@@ -115,10 +105,9 @@ int GetSystemMetrics(int index) {
 HDC GetDC(HWND window) {
     if (window != 0)
         return MakeWindowContext(window).release();
-    QScreen *screen = PrimaryScreen();
-    if (!screen)
+    QImage pixels = WholeScreenPixels();
+    if (pixels.isNull())
         return nullptr;
-    QImage pixels = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     return new ScreenContext(std::move(pixels));
 }
 

@@ -7,7 +7,8 @@
 
 using HDC = struct DeviceContext *;
 
-// Indexes of GetSystemMetrics: the primary screen's size in pixels.
+// Indexes of GetSystemMetrics: the size of the whole screen (every monitor)
+// in device pixels.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 int GetSystemMetrics(int index);

@@ -36,7 +36,7 @@ ColourSpread SpreadOf(const ScreenPixels &grab, std::uint32_t colour) {
 
 void ShellTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(TempHive::SetUp());
-    ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
+    ASSERT_NO_FATAL_FAILURE(FXvfb.Start(FScreen));
     ASSERT_NO_FATAL_FAILURE(FDesk.Connect());
     // A pause between the animation's steps keeps a machine that runs many
     // of these tests at once responsive, and the picture's path easy to follow.

@@ -61,6 +61,8 @@ protected:
     // True when the program is still running after waiting all of period.
     bool StaysRunningFor(std::chrono::milliseconds period);
 
+    // The X server's screen, TestScreen unless a test sets another before SetUp.
+    std::string FScreen = TestScreen;
     Xvfb FXvfb;
     // Started by the tests that run on a managed desktop.
     WindowManager FWindowManager;

@@ -1,12 +1,14 @@
 #include "tests/support/TestDesk.h"
 
 #include "platform/windows/XcbReply.h"
+#include "tests/support/RunProgram.h"
 
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <poll.h>
+#include <sys/wait.h>
 #include <xcb/xtest.h>
 
 namespace {
@@ -113,6 +115,20 @@ void TestDesk::SetResources(const std::string &text) {
                                       XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
                                       static_cast<std::uint32_t>(text.size()), text.data()),
           "ChangeProperty");
+}
+
+void TestDesk::AddMonitor(const std::string &name, std::int32_t x, std::int32_t y,
+                          std::int32_t width, std::int32_t height) {
+    // The physical size matters to nobody here: a quarter of a millimetre a pixel.
+    constexpr std::int32_t PixelsPerMillimetre = 4;
+    const std::string place = std::to_string(width) + "/" +
+                              std::to_string(width / PixelsPerMillimetre) + "x" +
+                              std::to_string(height) + "/" +
+                              std::to_string(height / PixelsPerMillimetre) + "+" +
+                              std::to_string(x) + "+" + std::to_string(y);
+    const ProgramResult result = RunProgram("xrandr", {"--setmonitor", name, place, "none"});
+    EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0)
+        << "xrandr --setmonitor " << name << " " << place << ": " << result.err;
 }
 
 xcb_window_t TestDesk::TransientFor(xcb_window_t window) {

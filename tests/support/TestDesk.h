@@ -77,6 +77,10 @@ public:
     // Replaces the root's resources (RESOURCE_MANAGER), as xrdb does; text
     // in the resource file format, such as "Xft.dpi:\t192\n".
     void SetResources(const std::string &text);
+    // Adds a monitor that shows the given part of the screen, as a second
+    // head or `xrandr --setmonitor` does (RandR 1.5).
+    void AddMonitor(const std::string &name, std::int32_t x, std::int32_t y, std::int32_t width,
+                    std::int32_t height);
     // The window the window manager is told owns window (WM_TRANSIENT_FOR);
     // XCB_WINDOW_NONE when it has no owner.
     xcb_window_t TransientFor(xcb_window_t window);

@@ -84,8 +84,8 @@ WPARAM MouseKeys(const QMouseEvent &event) {
     return keys;
 }
 
-LPARAM MousePosition(const QMouseEvent &event) {
-    const QPoint position = event.position().toPoint();
+LPARAM MousePosition(const QMouseEvent &event, qreal ratio) {
+    const QPoint position = (event.position() * ratio).toPoint();
     return (static_cast<LPARAM>(position.y()) & CoordinateMask) << CoordinateBits |
            (static_cast<LPARAM>(position.x()) & CoordinateMask);
 }

@@ -17,5 +17,6 @@ LPARAM KeyData(const QKeyEvent &event);
 UINT ButtonMessage(Qt::MouseButton button, bool pressed);
 // MK_ flags of the buttons and modifier keys held.
 WPARAM MouseKeys(const QMouseEvent &event);
-// y << 16 | x in client coordinates, each as 16 bits.
-LPARAM MousePosition(const QMouseEvent &event);
+// y << 16 | x in client coordinates in device pixels, each as 16 bits; ratio
+// is the window's device pixels per scaled pixel.
+LPARAM MousePosition(const QMouseEvent &event, qreal ratio);

@@ -74,7 +74,7 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
     }
     auto *window = new PlatformWindow(windowClass->lpfnWndProc, style, exStyle, parentWindow);
     window->setTitle(QString::fromLocal8Bit(windowName ? windowName : ""));
-    window->setGeometry(x, y, width, height);
+    window->SetDeviceGeometry(QRect(x, y, width, height));
     window->Create();
     ApplyCursor(*window);
     const HWND handle = window->Handle();

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace {
 
@@ -69,9 +70,40 @@ void PlatformWindow::Grab(bool grab) {
     setMouseGrabEnabled(grab);
 }
 
+void PlatformWindow::SetDeviceGeometry(const QRect &rect) {
+    FDeviceGeometry = rect;
+    setGeometry(ToScaled(rect));
+}
+
+QRect PlatformWindow::ToScaled(const QRect &rect) const {
+    const qreal ratio = devicePixelRatio();
+    return QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
+        .toAlignedRect();
+}
+
+QSize PlatformWindow::DeviceSize() const {
+    xcb_connection_t *connection = ApplicationConnection();
+    if (const auto geometry = connection && FHandle ? WindowGeometry(connection, FHandle) : nullptr)
+        return QSize(geometry->width, geometry->height);
+    return size() * devicePixelRatio();
+}
+
 void PlatformWindow::Create() {
     create();
     FHandle = static_cast<HWND>(winId());
+    // A scaled geometry may miss the device pixels by one when the scale is
+    // fractional; the native window gets them exactly.
+    if (xcb_connection_t *connection = ApplicationConnection()) {
+        const std::uint32_t place[] = {
+            static_cast<std::uint32_t>(FDeviceGeometry.x()),
+            static_cast<std::uint32_t>(FDeviceGeometry.y()),
+            static_cast<std::uint32_t>(std::max(FDeviceGeometry.width(), 1)),
+            static_cast<std::uint32_t>(std::max(FDeviceGeometry.height(), 1))};
+        xcb_configure_window(connection, FHandle,
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                                 XCB_CONFIG_WINDOW_HEIGHT,
+                             place);
+    }
     // Without a window manager a window mapped later covers this one; the
     // notice of being covered lets it rise again.
     if (TakesAllInput()) {
@@ -108,7 +140,7 @@ void PlatformWindow::ViewSurface() {
 void PlatformWindow::Flush(const QRect &rect) {
     if (!isExposed() || FEnding)
         return;
-    FPendingFlush += rect;
+    FPendingFlush += ToScaled(rect);
     if (FFlushTimer.isActive())
         return;
     const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
@@ -140,10 +172,11 @@ void PlatformWindow::ResizeSurface() {
     if (QImage *pixels = Surface())
         pixels->fill(NewSurfaceColour);
     FBackingStore.endPaint();
-    const QSize previous = std::exchange(FReportedSize, size());
-    if (previous.isValid() && previous != size() && !FEnding) {
-        const LPARAM extent = static_cast<LPARAM>(size().height()) << SizeHeightShift |
-                              static_cast<LPARAM>(size().width());
+    const QSize deviceSize = DeviceSize();
+    const QSize previous = std::exchange(FReportedSize, deviceSize);
+    if (previous.isValid() && previous != deviceSize && !FEnding) {
+        const LPARAM extent = static_cast<LPARAM>(deviceSize.height()) << SizeHeightShift |
+                              static_cast<LPARAM>(deviceSize.width());
         SendMessageA(Handle(), WM_SIZE, SIZE_RESTORED, extent);
     }
 }
@@ -189,7 +222,7 @@ void PlatformWindow::keyPressEvent(QKeyEvent *event) {
 void PlatformWindow::PostMouse(UINT message, const QMouseEvent &event) {
     if (Disabled() || FEnding)
         return;
-    PostMessageA(Handle(), message, MouseKeys(event), MousePosition(event));
+    PostMessageA(Handle(), message, MouseKeys(event), MousePosition(event, devicePixelRatio()));
 }
 
 void PlatformWindow::mousePressEvent(QMouseEvent *event) {

@@ -17,6 +17,10 @@ public:
     // A child when parent is given (a window of ours or a foreign one).
     PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent);
 
+    // Places the window at rect in device pixels, the display's own, whatever
+    // the toolkit's scaling: the window's surface and the positions it
+    // reports are in device pixels too. Call it before Create.
+    void SetDeviceGeometry(const QRect &rect);
     // Creates the native window; the handle is its X11 window id from then on.
     void Create();
     HWND Handle() const { return FHandle; }
@@ -59,6 +63,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The window's size in device pixels, as the display has it.
+    QSize DeviceSize() const;
+    // The rectangle in the toolkit's scaled pixels that covers rect, given in
+    // device pixels.
+    QRect ToScaled(const QRect &rect) const;
     // Points FSurface at the backing store's current image.
     void ViewSurface();
     void FlushPending();
@@ -73,6 +82,7 @@ private:
     QBackingStore FBackingStore;
     // Format_RGB32 over the backing store's own pixels, without a copy.
     QImage FSurface;
+    QRect FDeviceGeometry;
     QSize FReportedSize;
     QRegion FPendingFlush;
     QElapsedTimer FSinceFlush;

@@ -84,10 +84,20 @@ INSTANTIATE_TEST_SUITE_P(Preview, PreviewBoxTest, ::testing::Values(0, 4),
                                                         : std::string("WithBorder");
                          });
 
-TEST_F(PreviewTest, ShowsThePictureShrunkAndMoving) {
+// At 96 dpi and at 192 dpi alike: the preview draws in the display's own
+// pixels, whatever the toolkit's scaling.
+class PreviewDensityTest : public PreviewTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PreviewDensityTest, ShowsThePictureShrunkAndMoving) {
+    if (GetParam())
+        FDesk.SetResources("Xft.dpi:\t192\n");
     StorePicture(PictureWidth, PictureHeight, PictureColour);
     MakeBox(0);
     ASSERT_NO_FATAL_FAILURE(StartPreview());
+    const auto geometry = FDesk.Geometry(FChild);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->Width, BoxWidth);
+    EXPECT_EQ(geometry->Height, BoxHeight);
     std::optional<ColourSpread> first;
     bool moved = false;
     const bool shrunk = PollUntil(
@@ -105,6 +115,10 @@ TEST_F(PreviewTest, ShowsThePictureShrunkAndMoving) {
                        << ShrunkHeight;
     EXPECT_TRUE(shrunk && moved) << "the picture does not move";
 }
+
+INSTANTIATE_TEST_SUITE_P(Preview, PreviewDensityTest, ::testing::Bool(), [](const auto &testCase) {
+    return std::string(testCase.param ? "At192Dpi" : "At96Dpi");
+});
 
 struct Ending {
     const char *name;

@@ -65,7 +65,9 @@ TEST_F(InputTest, MouseParametersCarryHeldKeysAndSignedPositions) {
                             Qt::ShiftModifier | Qt::ControlModifier);
     EXPECT_EQ(MouseKeys(event), MK_LBUTTON | MK_MBUTTON | MK_SHIFT | MK_CONTROL);
     // Each coordinate in 16 bits: -3 as 0xFFFD.
-    EXPECT_EQ(MousePosition(event), (LPARAM{700} << 16) | 0xFFFD);
+    EXPECT_EQ(MousePosition(event, 1.0), (LPARAM{700} << 16) | 0xFFFD);
+    // In device pixels of a window scaled by 1.5.
+    EXPECT_EQ(MousePosition(event, 1.5), (LPARAM{1050} << 16) | static_cast<LPARAM>(0xFFFB));
 }
 
 } // namespace

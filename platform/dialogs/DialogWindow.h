@@ -16,6 +16,7 @@ class TDialogForm;
 class TDialogWindow final : public QDialog {
 public:
     explicit TDialogWindow(TDialogForm &form);
+    ~TDialogWindow() override;
 
     // The button that Esc presses; without one Esc does nothing.
     void SetCancelButton(QAbstractButton *button) { FCancelButton = button; }
@@ -29,12 +30,16 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     TDialogForm &FForm;
     QPointer<QAbstractButton> FCancelButton;
     QPointer<QWidget> FFirstControl;
     std::unique_ptr<QWindow> FOwner;
+    // The window of ours that had the keyboard when this one showed.
+    QPointer<QWindow> FPreviousFocus;
 };
 
 // The dialog window that holds widget; null outside one.

@@ -18,6 +18,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr char DialogTitle[] = "Tumblewick Configuration";
+constexpr char AboutTitle[] = "About";
 constexpr char DisabledProperty[] = "_TUMBLEWICK_DISABLED";
 constexpr std::uint32_t KeyEscape = 0xFF1B;
 constexpr std::uint8_t LeftButton = 1;
@@ -149,6 +150,36 @@ TEST_F(ConfigureRunX11Test, WithoutArgumentsNoOtherWindowIsTouched) {
         100ms);
     EXPECT_FALSE(touched);
     EXPECT_EQ(FDesk.Cardinal(other, DisabledProperty), std::nullopt);
+}
+
+// Without a window manager nothing hands the keyboard back when the About
+// box goes; the dialog takes it again, so its accelerators go on working.
+TEST_F(ConfigureRunX11Test, AfterTheAboutBoxTheDialogHasTheKeyboardAgain) {
+    const xcb_window_t dialog = Start({});
+    ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    ASSERT_TRUE(PollUntil([&] { return FDesk.FocusWindow() == dialog; }, 8s));
+    const xcb_keycode_t alt = FDesk.KeyCode(KeyAltLeft);
+    // Twice: the second Alt+A reaches the dialog only if it has the keyboard back.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        FDesk.FakeKey(alt, true);
+        FDesk.TapKey('a');
+        FDesk.FakeKey(alt, false);
+        std::optional<xcb_window_t> about;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                about = FDesk.FindTopLevel(AboutTitle);
+                return about && FDesk.Viewable(*about) && FDesk.FocusWindow() == *about;
+            },
+            8s))
+            << "Alt+A opens no About box with the focus";
+        FDesk.TapKey(KeyReturn);
+        EXPECT_TRUE(PollUntil(
+            [&] { return !FDesk.Viewable(*about) && FDesk.FocusWindow() == dialog; }, 8s))
+            << "the dialog does not get the focus back";
+    }
+    FDesk.RequestClose(dialog);
+    ExpectNormalEnd();
 }
 
 } // namespace

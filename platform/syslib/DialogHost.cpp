@@ -1,10 +1,14 @@
 #include "platform/syslib/DialogHost.h"
 
 #include "platform/windows/DialogPlacement.h"
+#include "platform/windows/DisplayReach.h"
 
 TApplicationScope::TApplicationScope() {
-    if (!QCoreApplication::instance())
+    if (!QCoreApplication::instance()) {
+        if (!PlatformCanStart())
+            throw ENoDisplay();
         FOwned = std::make_unique<QApplication>(FArgc, FArgv);
+    }
     FReady = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
 }
 

@@ -3,6 +3,7 @@
 // What a system library's dialog needs around it: an application object for
 // the call, and a place in front of the caller's window.
 #include "platform/WinTypes.h"
+#include "platform/framework/SysUtils.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -10,10 +11,19 @@
 
 class QDialog;
 
+// Raised where a dialog is to show and no display can be reached: nothing
+// can be shown, and the caller's run cannot do its work, so MPR.DLL passes
+// it on to its caller.
+class ENoDisplay : public Exception {
+public:
+    ENoDisplay() : Exception("Cannot open the display") {}
+};
+
 // The caller's QApplication when it has one; otherwise, when the process has
 // no application object at all, one made for this call and destroyed with the
-// scope. A process whose application object is not a QApplication cannot
-// show widgets: the scope is then not Ready.
+// scope, or ENoDisplay raised when no display can be reached. A process whose
+// application object is not a QApplication cannot show widgets: the scope is
+// then not Ready.
 class TApplicationScope {
 public:
     TApplicationScope();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
@@ -29,13 +30,18 @@ std::uint32_t ChangePassword(HWND window) {
 } // namespace
 
 // Shows the change dialog owned by window and stores the new password. The
-// last two arguments are reserved.
+// last two arguments are reserved. Without a display ENoDisplay reaches the
+// caller; every other failure is answered as one.
 extern "C" __attribute__((visibility("default"))) std::uint32_t
 PwdChangePasswordA(const char *provider, std::uint32_t window, std::uint32_t, std::uint32_t) {
     if (!provider || std::strcmp(provider, ScreenSaverProvider) != 0)
         return ProviderNotServed;
     try {
         return ChangePassword(window);
+    } catch (const ENoDisplay &error) {
+        // As a standard error, whose code lies outside this library: the
+        // caller releases the library while the error is on its way.
+        throw std::runtime_error(error.what());
     } catch (...) {
         return ChangeFailed;
     }

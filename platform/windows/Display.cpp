@@ -1,5 +1,6 @@
 #include "platform/windows/Display.h"
 
+#include "platform/windows/DisplayReach.h"
 #include "platform/windows/NativeEvents.h"
 #include "platform/windows/WindowContext.h"
 
@@ -21,20 +22,6 @@ xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
     if (screens.rem == 0)
         return XCB_WINDOW_NONE;
     return screens.data->root;
-}
-
-} // namespace
-
-namespace {
-
-// Qt ends the process when its platform cannot start; on X11, the usual
-// platform, that is when the display cannot be reached.
-bool PlatformCanStart() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return true;
-    const Connection connection(xcb_connect(nullptr, nullptr));
-    return xcb_connection_has_error(connection.get()) == 0;
 }
 
 } // namespace

@@ -14,6 +14,16 @@ constexpr QRgb ClassicButtonFace = 0xD4D0C8;
 
 } // namespace
 
+TClassicDialogStyle::TClassicDialogStyle() : QProxyStyle(QStyleFactory::create(ClassicStyleName)) {}
+
+int TClassicDialogStyle::styleHint(StyleHint hint, const QStyleOption *option,
+                                   const QWidget *widget, QStyleHintReturn *returnData) const {
+    // Classic push buttons show their text only, whatever the desktop's theme.
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
 TClassicDialog::TClassicDialog(const QString &title) : FLayout(new QVBoxLayout(this)) {
     setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -33,16 +43,20 @@ QLineEdit *TClassicDialog::AddPasswordField(const QString &label, const QString 
 }
 
 void TClassicDialog::Finish() {
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    FStyle = std::make_unique<TClassicDialogStyle>();
+    auto *buttons = new QDialogButtonBox(this);
+    // A button takes its icon from the box's style when it is made.
+    buttons->setStyle(FStyle.get());
+    buttons->setStandardButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     FLayout->addWidget(buttons);
-    FStyle.reset(QStyleFactory::create(ClassicStyleName));
-    if (FStyle) {
-        QPalette palette = FStyle->standardPalette();
-        palette.setColor(QPalette::Window, QColor(ClassicButtonFace));
-        palette.setColor(QPalette::Button, QColor(ClassicButtonFace));
-        setStyle(FStyle.get());
-        setPalette(palette);
-    }
+    QPalette palette = FStyle->standardPalette();
+    palette.setColor(QPalette::Window, QColor(ClassicButtonFace));
+    palette.setColor(QPalette::Button, QColor(ClassicButtonFace));
+    // A style set on a widget does not reach the widgets inside it.
+    setStyle(FStyle.get());
+    for (QWidget *inner : findChildren<QWidget *>())
+        inner->setStyle(FStyle.get());
+    setPalette(palette);
 }

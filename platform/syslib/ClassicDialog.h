@@ -1,8 +1,10 @@
 #pragma once
 
 // The base of the system libraries' dialogs: the classic plain look (the
-// Windows style and its grey button face), a fixed size, OK and Cancel.
+// Windows style, plain push buttons and the grey button face), a fixed size,
+// OK and Cancel.
 #include <QDialog>
+#include <QProxyStyle>
 #include <QStyle>
 #include <memory>
 
@@ -10,6 +12,14 @@ class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
 class QVBoxLayout;
+
+// The Windows style, with plain push buttons.
+class TClassicDialogStyle final : public QProxyStyle {
+public:
+    TClassicDialogStyle();
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override;
+};
 
 // Holds the dialog's style; as a base before QDialog it outlives the widgets
 // that use it.

@@ -2,6 +2,7 @@
 #include "tests/support/Xvfb.h"
 #include "tests/syslib/SystemLibraryTest.h"
 
+#include <QAbstractButton>
 #include <QWindow>
 
 namespace {
@@ -54,6 +55,32 @@ TEST_F(OwnerX11Test, PromptForAMissingWindowIsShownWithoutOwner) {
     OpenPromptFor(MissingWindow, owner, onTop);
     EXPECT_EQ(owner, 0u);
     EXPECT_TRUE(onTop);
+}
+
+// The classic look has plain push buttons, without the desktop theme's
+// icons, in both libraries' dialogs.
+TEST_F(OwnerX11Test, DialogButtonsCarryNoIcons) {
+    StorePasswordOf("pass");
+    const auto iconsOf = [](QDialog &dialog) {
+        int icons = 0;
+        for (const QAbstractButton *button : dialog.findChildren<QAbstractButton *>())
+            icons += button->icon().isNull() ? 0 : 1;
+        return icons;
+    };
+    int promptIcons = -1;
+    WhenDialogShows([&](QDialog &dialog) {
+        promptIcons = iconsOf(dialog);
+        Press(dialog, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(FVerify(0), 0);
+    EXPECT_EQ(promptIcons, 0);
+    int changeIcons = -1;
+    WhenDialogShows([&](QDialog &dialog) {
+        changeIcons = iconsOf(dialog);
+        Press(dialog, QDialogButtonBox::Cancel);
+    });
+    FChange(ScreenSaverProvider, 0, 0, 0);
+    EXPECT_EQ(changeIcons, 0);
 }
 
 } // namespace

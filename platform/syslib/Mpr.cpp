@@ -30,8 +30,8 @@ std::uint32_t ChangePassword(HWND window) {
 } // namespace
 
 // Shows the change dialog owned by window and stores the new password. The
-// last two arguments are reserved. Without a display ENoDisplay reaches the
-// caller; every other failure is answered as one.
+// last two arguments are reserved. Without a display an error that says so
+// reaches the caller; every other failure is answered as one.
 extern "C" __attribute__((visibility("default"))) std::uint32_t
 PwdChangePasswordA(const char *provider, std::uint32_t window, std::uint32_t, std::uint32_t) {
     if (!provider || std::strcmp(provider, ScreenSaverProvider) != 0)

@@ -15,6 +15,7 @@ constexpr std::int32_t PictureWidth = 40;
 constexpr std::int32_t PictureHeight = 30;
 constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t WindowColour = 0xC0A000;
+constexpr std::uint32_t RootColour = 0x3060A0;
 // Long enough for the picture to cross the screen several times.
 constexpr auto AnimationLimit = 20s;
 
@@ -29,8 +30,9 @@ bool ShowsOnlyTheSaver(const ScreenPixels &screen) {
     return picture;
 }
 
-// One X screen of two monitors side by side, a window on the second.
-class TwoMonitorsTest : public SaverTest {
+// One X screen of two monitors side by side, a window on the second, and
+// the saver's background black or the copy of that desktop.
+class TwoMonitorsTest : public SaverTest, public ::testing::WithParamInterface<bool> {
 protected:
     static constexpr std::int32_t MonitorWidth = 1024;
     static constexpr std::int32_t MonitorHeight = 768;
@@ -41,18 +43,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(SaverTest::SetUp());
         FDesk.AddMonitor("left", 0, 0, MonitorWidth, MonitorHeight);
         FDesk.AddMonitor("right", MonitorWidth, 0, MonitorWidth, MonitorHeight);
+        FDesk.Paint(FDesk.Root(), RootColour);
         FDesk.Paint(FDesk.CreateWindow(FDesk.Root(), MonitorWidth + 100, 100, 400, 300),
                     WindowColour);
-        StoreSetting("EraseBkgd", "1");
+        StoreSetting("EraseBkgd", GetParam() ? "1" : "0");
         StorePicture(PictureWidth, PictureHeight, PictureColour);
     }
 
     ScreenPixels GrabBoth() { return FDesk.Grab(0, 0, 2 * MonitorWidth, MonitorHeight); }
 };
 
-// The saver covers the whole X screen, and the picture moves over both
-// monitors as over one screen.
-TEST_F(TwoMonitorsTest, SaverCoversBothMonitorsAndThePictureCrossesToTheSecond) {
+// The saver covers the whole X screen, its background is black or the copy
+// of both monitors, and the picture moves over both as over one screen.
+TEST_P(TwoMonitorsTest, SaverCoversBothMonitorsAndThePictureCrossesToTheSecond) {
+    const bool eraseToBlack = GetParam();
+    const ScreenPixels desktop = GrabBoth();
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
     const auto geometry = FDesk.Geometry(FSaver);
     ASSERT_TRUE(geometry);
@@ -60,12 +65,30 @@ TEST_F(TwoMonitorsTest, SaverCoversBothMonitorsAndThePictureCrossesToTheSecond) 
     EXPECT_EQ(geometry->Y, 0);
     EXPECT_EQ(geometry->Width, 2 * MonitorWidth);
     EXPECT_EQ(geometry->Height, MonitorHeight);
-    EXPECT_TRUE(PollUntil([&] { return ShowsOnlyTheSaver(GrabBoth()); }, AnimationLimit))
-        << "a pixel of either monitor shows something beside the saver";
+    std::int64_t wrongPixels = -1;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            const ScreenPixels screen = GrabBoth();
+            if (SpreadOf(screen, PictureColour).Count == 0)
+                return false;
+            wrongPixels = 0;
+            for (std::size_t i = 0; i < screen.Pixels.size(); ++i) {
+                const std::uint32_t background = eraseToBlack ? Black : desktop.Pixels[i];
+                const std::uint32_t pixel = screen.Pixels[i];
+                wrongPixels += pixel != PictureColour && pixel != background ? 1 : 0;
+            }
+            return wrongPixels == 0;
+        },
+        AnimationLimit))
+        << wrongPixels << " pixels of the two monitors are neither the picture nor the background";
     EXPECT_TRUE(PollUntil([&] { return SpreadOf(GrabBoth(), PictureColour).Left >= MonitorWidth; },
                           AnimationLimit))
         << "the picture never reaches the second monitor";
 }
+
+INSTANTIATE_TEST_SUITE_P(Saver, TwoMonitorsTest, ::testing::Bool(), [](const auto &testCase) {
+    return std::string(testCase.param ? "Black" : "DesktopCopy");
+});
 
 // How a desktop asks the toolkit to scale its windows.
 struct Scaling {

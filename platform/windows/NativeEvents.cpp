@@ -50,6 +50,9 @@ public:
         case XCB_VISIBILITY_NOTIFY:
             OnVisibility(*reinterpret_cast<const xcb_visibility_notify_event_t *>(event));
             return false;
+        case XCB_UNMAP_NOTIFY:
+            OnUnmapped(*reinterpret_cast<const xcb_unmap_notify_event_t *>(event));
+            return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
         default:
@@ -71,6 +74,15 @@ private:
         Later([id] {
             if (PlatformWindow *window = FindPlatformWindow(id))
                 window->KeepOnTop();
+        });
+    }
+
+    // One of ours was unmapped, by us or by another client.
+    static void OnUnmapped(const xcb_unmap_notify_event_t &event) {
+        const HWND id = event.window;
+        Later([id] {
+            if (PlatformWindow *window = FindPlatformWindow(id))
+                window->KeepMapped();
         });
     }
 

@@ -4,7 +4,7 @@
 // per target named as its executable without the "fuzz_" prefix.
 #include "data/IconWriter.h"
 #include "tests/bitmapfile/TestBitmaps.h"
-#include "tests/pictures/PictureWriters.h"
+#include "tests/pictures/SamplePictures.h"
 #include "tools/reg/Regedit4.h"
 
 #include <algorithm>
@@ -24,12 +24,6 @@ struct Seed {
 Bytes BytesOf(const std::string &text) {
     return Bytes(text.begin(), text.end());
 }
-
-constexpr std::uint32_t Red = 0xFF0000;
-constexpr std::uint32_t Green = 0x00FF00;
-constexpr std::uint32_t Blue = 0x0000FF;
-constexpr std::uint32_t White = 0xFFFFFF;
-constexpr std::uint32_t Black = 0x000000;
 
 const Rows IndexRows{{0, 1, 2, 3, 1}, {3, 2, 1, 0, 2}, {1, 1, 3, 3, 0}};
 const Rows ColourRows{{Red, Green, Blue}, {White, Black, Red}};
@@ -61,7 +55,7 @@ std::vector<Seed> Bitmaps() {
         {"4bit-core.bmp", Uncompressed(core, IndexRows)},
         {"16bit.bmp", Uncompressed(Depth(16), {{0x7C00, 0x03E0, 0x001F}, {0x7FFF, 0, 0x4210}})},
         {"16bit-fields.bmp", Uncompressed(fields, {{0xF800, 0x07E0, 0x001F}, {0xFFFF, 0, 1}})},
-        {"24bit.bmp", Uncompressed(Depth(24), ColourRows)},
+        {"24bit.bmp", QuadrantBitmap()},
         {"24bit-top-down.bmp", Uncompressed(topDown, ColourRows)},
         {"32bit.bmp", Uncompressed(Depth(32), ColourRows)},
         // Runs, literal groups, a delta and the line and bitmap ends.
@@ -82,18 +76,11 @@ Bytes SmallDib() {
 }
 
 std::vector<Seed> Metafiles() {
-    WmfRecords shapes;
-    shapes.SetWindowOrg(0, 0)
-        .SetWindowExt(960, 890)
-        .CreatePen(PenNull, 0, Black)
-        .Select(0)
-        .CreateBrush(BrushSolid, Red)
-        .Select(1)
-        .Rectangle(100, 100, 500, 400)
+    WmfRecords hatched;
+    hatched.SetWindowExt(100, 100)
         .CreateBrush(BrushHatched, Blue, HatchCross)
-        .Select(2)
-        .Ellipse(600, 100, 900, 400)
-        .Polygon({{100, 500}, {500, 500}, {300, 850}});
+        .Select(0)
+        .Rectangle(10, 10, 90, 90);
     WmfRecords text;
     text.SetWindowExt(960, 890)
         .SetBkMode(BkTransparent)
@@ -104,22 +91,15 @@ std::vector<Seed> Metafiles() {
     WmfRecords picture;
     picture.SetWindowExt(960, 890).StretchDib(0, 0, 960, 890, SmallDib(), 3, 2);
     return {
-        {"shapes.wmf", PlaceableWmf(shapes, {0, 0, 960, 890, 960})},
+        {"shapes.wmf", ShapesWmf()},
+        {"hatched.wmf", PlaceableWmf(hatched, {0, 0, 100, 100, 96})},
         {"text.wmf", PlaceableWmf(text, {0, 0, 960, 890, 1440})},
         {"picture.wmf", PlaceableWmf(picture, {-480, 0, 480, 890, 960})},
     };
 }
 
 std::vector<Seed> EnhancedMetafiles() {
-    EmfRecords shapes;
-    shapes.SelectNullPen()
-        .CreateBrush(1, White)
-        .Select(1)
-        .Rectangle(0, 0, 96, 89)
-        .CreateBrush(2, Red)
-        .Select(2)
-        .Ellipse(60, 10, 90, 40);
-    return {{"empty.emf", EmfFile(EmfRecords(), 40, 30)}, {"shapes.emf", EmfFile(shapes, 96, 89)}};
+    return {{"empty.emf", EmfFile(EmfRecords(), 40, 30)}, {"shapes.emf", ShapesEmf()}};
 }
 
 std::vector<Seed> Icons() {

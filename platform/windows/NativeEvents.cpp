@@ -87,9 +87,10 @@ private:
     }
 
     // Delivered as if sent to the window: data[0..2] are message, wParam and
-    // lParam, the last a signed 32-bit value; the words after them are the
-    // sender's. What another process may not send is dropped here, before
-    // any procedure sees it; a window without a procedure takes the close
+    // lParam, the last a signed 32-bit value. Words after them, which a send
+    // that waits for an answer adds, change nothing of what is delivered.
+    // What another process may not send is dropped here, before any
+    // procedure sees it; a window without a procedure takes the close
     // request only.
     bool OnClientMessage(const xcb_client_message_event_t &event) const {
         if (event.type != FMessageAtom || event.format != MessageFormat)

@@ -59,13 +59,12 @@ std::vector<Seed> Bitmaps() {
         {"24bit-top-down.bmp", Uncompressed(topDown, ColourRows)},
         {"32bit.bmp", Uncompressed(Depth(32), ColourRows)},
         // Runs, literal groups, a delta and the line and bitmap ends.
-        {"rle8.bmp", RunLengths(8, 6, 3, four,
-                                {0x03, 0x01, 0x00, 0x03, 0x01, 0x02, 0x03, 0x00, 0x00, 0x00,
-                                 0x00, 0x02, 0x01, 0x00, 0x02, 0x02, 0x00, 0x00, 0x06, 0x03,
-                                 0x00, 0x01})},
+        {"rle8.bmp", RunLengths(8, 6, 3, four, {0x03, 0x01, 0x00, 0x03, 0x01, 0x02, 0x03, 0x00,
+                                                0x00, 0x00, 0x00, 0x02, 0x01, 0x00, 0x02, 0x02,
+                                                0x00, 0x00, 0x06, 0x03, 0x00, 0x01})},
         {"rle4.bmp", RunLengths(4, 7, 2, four,
-                                {0x00, 0x05, 0x12, 0x30, 0x10, 0x00, 0x02, 0x23, 0x00, 0x00,
-                                 0x07, 0x12, 0x00, 0x01})},
+                                {0x00, 0x05, 0x12, 0x30, 0x10, 0x00, 0x02, 0x23, 0x00, 0x00, 0x07,
+                                 0x12, 0x00, 0x01})},
     };
 }
 
@@ -166,7 +165,7 @@ std::vector<Seed> CommandLines() {
 }
 
 std::vector<Seed> IntegerTexts() {
-    const char *texts[] = {"0",    "7",   "-5",          "+12",         " 42",
+    const char *texts[] = {"0",   "7",         "-5",   "+12",         " 42",
                            "$FF", "$7FFFFFFF", "0x10", "-2147483648", "2147483647"};
     std::vector<Seed> seeds;
     for (std::size_t i = 0; i < std::size(texts); ++i)

@@ -15,8 +15,8 @@ constexpr LPARAM MadeUpPointer = 0x41414141;
 using OutsideMessageTest = WindowTest;
 
 TEST_F(OutsideMessageTest, OnlyWhatAnotherProcessMaySendReachesTheProcedure) {
-    const HWND window = CreateWindowExA(0, RecordingClass, "Test", WS_POPUP | WS_VISIBLE, 0, 0,
-                                        100, 80, 0, nullptr, nullptr, nullptr);
+    const HWND window = CreateWindowExA(0, RecordingClass, "Test", WS_POPUP | WS_VISIBLE, 0, 0, 100,
+                                        80, 0, nullptr, nullptr, nullptr);
     ASSERT_NE(window, 0u);
     ASSERT_TRUE(PumpUntil([] { return Count(WM_PAINT) > 0; }));
     Log().clear();

@@ -1,6 +1,7 @@
 #include "shell/Preview.h"
 
 #include "platform/framework/Graphics.h"
+#include "platform/windows/User.h"
 #include "saver/savBase.h"
 #include "saver/savMode.h"
 
@@ -37,8 +38,8 @@ void RunPreview() {
     RegisterPreviewClass();
     RECT box;
     // Without the box there is nothing to draw in and nothing would ever end
-    // the loop.
-    if (!GetWindowRect(ParamWindow, &box))
+    // the loop. The desktop is no box: nobody would end a preview over it.
+    if (ParamWindow == GetDesktopWindow() || !GetWindowRect(ParamWindow, &box))
         return;
     PreviewRect = Rect(0, 0, box.right - box.left, box.bottom - box.top);
     const HWND child = CreateWindowExA(0, PreviewClassName, PreviewTitle,

@@ -7,7 +7,7 @@
 
 // Runs the preview inside ParamWindow and returns when its child window has
 // been destroyed or closed. Returns at once when ParamWindow names no window
-// or the child cannot be made.
+// or the desktop (the root window), or the child cannot be made.
 void RunPreview();
 
 LRESULT PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -144,8 +144,8 @@ void TfrmFullScreen::CloseSaver() {
     Close();
 }
 
-// A close from outside (WM_CLOSE) ends the saver here; after CloseSaver
-// there is nothing left to do.
+// A close from outside (WM_CLOSE, or the window destroyed) ends the saver
+// here; after CloseSaver there is nothing left to do.
 void TfrmFullScreen::FormClose(TObject *, TCloseAction &) {
     EndSaver();
 }

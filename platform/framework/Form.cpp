@@ -78,12 +78,23 @@ LRESULT TForm::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     TForm *form = found->second;
     TMessage handled{message, wParam, lParam, 0};
     Guarded([&] { form->WndProc(handled); });
-    if (message == WM_DESTROY) {
-        Forms().erase(window);
-        form->FHandle = 0;
-        form->FCanvas.reset();
-    }
+    if (message == WM_DESTROY)
+        form->WindowDestroyed();
     return handled.Result;
+}
+
+void TForm::WindowDestroyed() {
+    // Whoever destroyed the window, the form closes, so that what draws on
+    // it stops first.
+    Guarded([this] { Close(); });
+    Forms().erase(FHandle);
+    // The canvas itself stays as long as the form: an animation step already
+    // on its way may still draw on it, and draws nothing now.
+    if (FCanvas) {
+        ReleaseDC(FHandle, FCanvas->Handle());
+        FCanvas->SetHandle(nullptr);
+    }
+    FHandle = 0;
 }
 
 void TForm::MakeWindow() {

@@ -62,13 +62,14 @@ public:
     void Show() override;
     // Runs OnClose with the action caHide. Unless the handler chose caNone,
     // the main form then ends the application's message loop; another form
-    // is hidden (caHide) or released (caFree).
+    // is hidden (caHide) or released (caFree). A form whose window is
+    // destroyed, by the program or from outside, is closed too.
     void Close();
 
     // The form's window, made when it has none. Raises Exception when it
     // cannot be made.
     HWND Handle();
-    // Draws on the form's window.
+    // Draws on the form's window; once that is destroyed, on nothing.
     TCanvas *Canvas();
 
     std::string Caption;
@@ -102,6 +103,9 @@ protected:
 
 private:
     void MakeWindow();
+    // The form's window has been destroyed: the form closes and lets go of
+    // the window, its canvas kept but drawing nowhere.
+    void WindowDestroyed();
     void MouseEvent(const TMouseEvent &event, TMouseButton button, const TMessage &message);
 
     HWND FHandle = 0;

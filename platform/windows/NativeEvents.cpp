@@ -2,11 +2,13 @@
 
 #include "platform/windows/Display.h"
 #include "platform/windows/Lifecycle.h"
+#include "platform/windows/OutsideMessages.h"
 #include "platform/windows/PlatformWindow.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QWindow>
 
 namespace {
 
@@ -18,6 +20,18 @@ constexpr std::uint8_t SentEventBit = 0x80;
 // window procedure may do anything there, a modal dialog included.
 void Later(std::function<void()> work) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+// A top-level window of ours that has no window procedure (a dialog's) is
+// closed as its close button closes it: the window decides.
+void CloseToolkitWindow(HWND id) {
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        // Only a window that has its native window already can be the one.
+        if (window->handle() && window->winId() == id) {
+            window->close();
+            return;
+        }
+    }
 }
 
 class NativeEvents final : public QAbstractNativeEventFilter {
@@ -35,6 +49,9 @@ public:
             return false;
         case XCB_VISIBILITY_NOTIFY:
             OnVisibility(*reinterpret_cast<const xcb_visibility_notify_event_t *>(event));
+            return false;
+        case XCB_UNMAP_NOTIFY:
+            OnUnmapped(*reinterpret_cast<const xcb_unmap_notify_event_t *>(event));
             return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
@@ -60,17 +77,34 @@ private:
         });
     }
 
+    // One of ours was unmapped, by us or by another client.
+    static void OnUnmapped(const xcb_unmap_notify_event_t &event) {
+        const HWND id = event.window;
+        Later([id] {
+            if (PlatformWindow *window = FindPlatformWindow(id))
+                window->KeepMapped();
+        });
+    }
+
     // Delivered as if sent to the window: data[0..2] are message, wParam and
-    // lParam, the last a signed 32-bit value.
+    // lParam, the last a signed 32-bit value. Words after them, which a send
+    // that waits for an answer adds, change nothing of what is delivered.
+    // What another process may not send is dropped here, before any
+    // procedure sees it; a window without a procedure takes the close
+    // request only.
     bool OnClientMessage(const xcb_client_message_event_t &event) const {
-        if (event.type != FMessageAtom || event.format != MessageFormat ||
-            !FindPlatformWindow(event.window))
+        if (event.type != FMessageAtom || event.format != MessageFormat)
             return false;
         const HWND window = event.window;
         const UINT number = event.data.data32[0];
         const WPARAM wParam = event.data.data32[1];
         const LPARAM lParam = static_cast<std::int32_t>(event.data.data32[2]);
-        Later([=] { SendMessageA(window, number, wParam, lParam); });
+        if (!OutsideMessageAllowed(number, wParam))
+            return true;
+        if (FindPlatformWindow(window))
+            Later([=] { SendMessageA(window, number, wParam, lParam); });
+        else if (IsCloseRequest(number, wParam))
+            Later([window] { CloseToolkitWindow(window); });
         return true;
     }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // X events that Qt leaves unnoticed: destruction of our windows and of
-// their foreign parents, and messages sent to our windows by other processes.
+// their foreign parents, another client's unmapping of ours, and messages
+// sent to our windows by other processes.
 
 // Installs the filter on the application's X events, once per application.
 void InstallNativeEvents();

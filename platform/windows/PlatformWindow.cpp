@@ -61,6 +61,20 @@ void PlatformWindow::KeepOnTop() {
         raise();
 }
 
+void PlatformWindow::KeepMapped() {
+    // Hidden by the program, it stays hidden.
+    if (!TakesAllInput() || !isVisible() || FEnding)
+        return;
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection)
+        return;
+    xcb_map_window(connection, FHandle);
+    xcb_flush(connection);
+    // Mapped, it lies on top; a modal dialog of ours belongs in front of it.
+    if (QWindow *modal = QGuiApplication::modalWindow())
+        modal->raise();
+}
+
 void PlatformWindow::Grab(bool grab) {
     if (!TakesAllInput() || FEnding)
         return;

@@ -32,6 +32,9 @@ public:
     bool TakesAllInput() const;
     // Raises a window that takes all input and has been covered.
     void KeepOnTop();
+    // Maps again a window that takes all input and that another client has
+    // unmapped; its exposure then takes the grabs back.
+    void KeepMapped();
 
     // The backing store's pixels, on which drawing is immediate; null when
     // the backing store keeps no 32-bit image.

@@ -82,3 +82,9 @@ BOOL SetForegroundWindow(HWND window) {
     });
     return done;
 }
+
+HWND GetDesktopWindow() {
+    HWND desktop = 0;
+    WithConnection([&](xcb_connection_t *, xcb_window_t root) { desktop = root; });
+    return desktop;
+}

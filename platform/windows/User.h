@@ -34,3 +34,7 @@ constexpr UINT SPI_SETSCREENSAVERRUNNING = 97;
 // the CARDINAL property _TUMBLEWICK_SCREENSAVER_RUNNING on the root window
 // to param. FALSE for other actions or without a display.
 BOOL SystemParametersInfoA(UINT action, UINT param, void *pvParam, UINT winIni);
+
+// The desktop window: the root window of the default screen; 0 when no
+// display can be reached.
+HWND GetDesktopWindow();

@@ -3,6 +3,7 @@
 // foreground back afterwards, however the dialog closes; without arguments
 // no other window is touched.
 #include "platform/registry/Registry.h"
+#include "platform/windows/Window.h"
 #include "tests/support/Poll.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
@@ -117,6 +118,34 @@ TEST_F(ConfigureRunX11Test, WithSlashCTheForegroundWindowIsDisabledUntilTheDialo
             EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, ConfigKey), ERROR_SUCCESS);
         }
         FDesk.Destroy(owner);
+    }
+}
+
+// Another program's close request, WM_CLOSE or SC_CLOSE, closes the About
+// box and the dialog as their close buttons do.
+TEST_F(ConfigureRunX11Test, DialogsCloseOnAnotherProgramsCloseRequest) {
+    const std::pair<std::uint32_t, std::uint32_t> requests[] = {{WM_CLOSE, 0},
+                                                                {WM_SYSCOMMAND, SC_CLOSE}};
+    for (const auto &[message, wParam] : requests) {
+        SCOPED_TRACE(message);
+        const xcb_window_t dialog = Start({});
+        ASSERT_NE(dialog, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+        Click(FDesk, dialog, 197, 75, 75, 23);
+        std::optional<xcb_window_t> about;
+        ASSERT_TRUE(PollUntil(
+            [&] {
+                about = FDesk.FindTopLevel(AboutTitle);
+                return about && FDesk.Viewable(*about);
+            },
+            8s))
+            << "no About box";
+        FDesk.SendMessage(*about, message, wParam, 0);
+        EXPECT_TRUE(PollUntil([&] { return !FDesk.Viewable(*about); }, 8s))
+            << "the About box stays";
+        EXPECT_TRUE(FProgram->Running());
+        FDesk.SendMessage(dialog, message, wParam, 0);
+        ExpectNormalEnd();
+        EXPECT_FALSE(KeyExists(ConfigKey));
     }
 }
 

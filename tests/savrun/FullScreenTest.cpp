@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -170,6 +171,45 @@ TEST_F(FullScreenTest, CloseFromOutsideEndsTheRunAndLaterInputChangesNothing) {
     EXPECT_EQ(Checks(), 0u);
     EXPECT_EQ(CursorCount(), 0);
 }
+
+// Serves the application's events for a while, so that the animation's
+// steps run.
+void ServeSteps() {
+    QTimer wait;
+    wait.setSingleShot(true);
+    wait.start(200);
+    while (wait.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+struct WindowEnd {
+    const char *label;
+    std::function<void(HWND)> end;
+};
+
+void PrintTo(const WindowEnd &row, std::ostream *out) {
+    *out << row.label;
+}
+
+class WindowEndTest : public FullScreenTest, public ::testing::WithParamInterface<WindowEnd> {};
+
+// However the window goes, the run ends as after a close from outside, and
+// the animation, running when it went, draws through nothing that went with it.
+TEST_P(WindowEndTest, EndsTheRunAndTheAnimationDrawsOnNothingGone) {
+    Start();
+    ServeSteps();
+    GetParam().end(FForm->Handle());
+    EXPECT_TRUE(Ending());
+    EXPECT_EQ(CursorCount(), 0);
+    ServeSteps();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowEndTest,
+    ::testing::Values(WindowEnd{"Destroyed", [](HWND window) { DestroyWindow(window); }},
+                      WindowEnd{"SentWmDestroy",
+                                [](HWND window) { SendMessageA(window, WM_DESTROY, 0, 0); }}),
+    [](const auto &row) { return std::string(row.param.label); });
 
 TEST_F(FullScreenTest, RefusedPasswordKeepsTheSaverWithTheAllowanceRefilled) {
     RequirePassword("0");

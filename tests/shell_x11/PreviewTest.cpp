@@ -173,4 +173,10 @@ TEST_F(ShellTest, PreviewOfAWindowThatDoesNotExistEndsAtOnce) {
     EXPECT_EQ(ExitCode(), 0);
 }
 
+// The desktop is no preview box: nothing would ever end a preview there.
+TEST_F(ShellTest, PreviewOfTheRootWindowEndsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start({"/p", std::to_string(FDesk.Root())}));
+    EXPECT_EQ(ExitCode(), 0);
+}
+
 } // namespace

@@ -152,6 +152,14 @@ void SaverTest::RequestSaverClose() {
     FDesk.RequestClose(FSaver);
 }
 
+void SaverTest::DestroySaverWindow() {
+    FDesk.Destroy(FSaver);
+}
+
+void SaverTest::UnmapSaverWindow() {
+    FDesk.Unmap(FSaver);
+}
+
 void SaverTest::ExpectEndedCleanly() {
     EXPECT_EQ(ExitCode(), 0);
     EXPECT_EQ(FDesk.Cardinal(FDesk.Root(), ScreenSaverRunning), 0u);

@@ -50,6 +50,9 @@ public:
     // A message from another program, or the window manager's close request.
     void SendToSaver(std::uint32_t message, std::uint32_t wParam);
     void RequestSaverClose();
+    // What another program may do to the saver's window.
+    void DestroySaverWindow();
+    void UnmapSaverWindow();
 
     // Ended with exit code 0, telling the system that no saver runs.
     void ExpectEndedCleanly();

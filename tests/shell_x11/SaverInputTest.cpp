@@ -35,6 +35,7 @@ const Closer CloseMessage{"WmClose", [](SaverTest &t) { t.SendToSaver(WM_CLOSE, 
 const Closer SystemClose{"SysCommandClose",
                          [](SaverTest &t) { t.SendToSaver(WM_SYSCOMMAND, SC_CLOSE); }};
 const Closer DeleteWindow{"WmDeleteWindow", [](SaverTest &t) { t.RequestSaverClose(); }};
+const Closer DestroyedWindow{"WindowDestroyed", [](SaverTest &t) { t.DestroySaverWindow(); }};
 
 class CloserTest : public SaverTest, public ::testing::WithParamInterface<Closer> {};
 
@@ -55,7 +56,8 @@ TEST_P(CloserTest, EndsTheRunAndGivesTheFocusBack) {
 
 INSTANTIATE_TEST_SUITE_P(Saver, CloserTest,
                          ::testing::Values(KeyA, AltX, F10, LeftButton, RightButton, SevenMoves,
-                                           CloseMessage, SystemClose, DeleteWindow),
+                                           CloseMessage, SystemClose, DeleteWindow,
+                                           DestroyedWindow),
                          CloserName);
 
 // A setting that is not text: the animation cannot start, the error box
@@ -111,6 +113,33 @@ TEST_F(SaverTest, RequestToStartASaverIsSwallowed) {
     EXPECT_TRUE(StaysRunningFor(StillRunningPeriod));
     EXPECT_EQ(FDesk.Cardinal(FDesk.Root(), ScreenSaverRunning), std::nullopt);
     SendToSaver(WM_SYSCOMMAND, SC_CLOSE);
+    ExpectEndedCleanly();
+}
+
+// Messages that only the system sends in a window's life, sent from
+// another program with made-up parameters (a creation whose pointer leads
+// nowhere, a destruction of a window that stays), change nothing: the
+// animation goes on until a close request ends the run.
+TEST_F(SaverTest, MessagesOnlyTheSystemSendsAreIgnoredFromOutside) {
+    constexpr std::int32_t MadeUpPointer = 0x41414141;
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    FDesk.SendMessage(FSaver, WM_NCCREATE, 0, MadeUpPointer);
+    FDesk.SendMessage(FSaver, WM_CREATE, 0, MadeUpPointer);
+    FDesk.SendMessage(FSaver, WM_DESTROY, 0, 0);
+    EXPECT_TRUE(StaysRunningFor(StillRunningPeriod));
+    SendToSaver(WM_CLOSE, 0);
+    ExpectEndedCleanly();
+}
+
+// Unmapped by another program, the saver maps its window again and takes
+// the keyboard back: keys reach it wherever the focus is moved.
+TEST_F(SaverTest, UnmappedWindowComesBackAndTakesTheKeyboardAgain) {
+    const xcb_window_t other = FDesk.CreateWindow(FDesk.Root(), 50, 50, 200, 150);
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    UnmapSaverWindow();
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
+    FDesk.Focus(other);
+    PressKey('a');
     ExpectEndedCleanly();
 }
 

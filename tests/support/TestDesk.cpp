@@ -65,6 +65,10 @@ void TestDesk::Destroy(xcb_window_t window) {
     Check(xcb_destroy_window_checked(FConnection, window), "DestroyWindow");
 }
 
+void TestDesk::Unmap(xcb_window_t window) {
+    Check(xcb_unmap_window_checked(FConnection, window), "UnmapWindow");
+}
+
 void TestDesk::Paint(xcb_window_t window, std::uint32_t colour) {
     // On the tests' 24-bit TrueColor screens a pixel value is its colour.
     Check(xcb_change_window_attributes_checked(FConnection, window, XCB_CW_BACK_PIXEL, &colour),
@@ -243,13 +247,14 @@ xcb_atom_t TestDesk::Atom(const char *name) {
 }
 
 void TestDesk::SendClientMessage(xcb_window_t window, xcb_atom_t type,
-                                 const std::uint32_t (&data)[3]) {
+                                 const std::vector<std::uint32_t> &data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = MessageFormat;
     event.window = window;
     event.type = type;
-    std::copy(std::begin(data), std::end(data), event.data.data32);
+    ASSERT_LE(data.size(), std::size(event.data.data32));
+    std::copy(data.begin(), data.end(), event.data.data32);
     // No event mask: the event goes to the client that made the window.
     Check(xcb_send_event_checked(FConnection, 0, window, XCB_EVENT_MASK_NO_EVENT,
                                  reinterpret_cast<const char *>(&event)),
@@ -257,9 +262,9 @@ void TestDesk::SendClientMessage(xcb_window_t window, xcb_atom_t type,
 }
 
 void TestDesk::SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
-                           std::int32_t lParam) {
+                           std::int32_t lParam, xcb_window_t replyWindow, std::uint32_t serial) {
     SendClientMessage(window, Atom(MessageAtomName),
-                      {message, wParam, static_cast<std::uint32_t>(lParam)});
+                      {message, wParam, static_cast<std::uint32_t>(lParam), replyWindow, serial});
 }
 
 void TestDesk::RequestClose(xcb_window_t window) {

@@ -58,6 +58,7 @@ public:
                               std::uint16_t width = 100, std::uint16_t height = 100,
                               std::uint16_t border = 0);
     void Destroy(xcb_window_t window);
+    void Unmap(xcb_window_t window);
     // Fills window (the root too) with colour, 0x00RRGGBB, now and whenever
     // it is exposed.
     void Paint(xcb_window_t window, std::uint32_t colour);
@@ -106,9 +107,11 @@ public:
     // manager's frame around it, or window itself.
     xcb_window_t FrameOf(xcb_window_t window);
 
-    // A _TUMBLEWICK_MESSAGE client message to window.
+    // A _TUMBLEWICK_MESSAGE client message to window; a send that waits
+    // for an answer adds the window the answer goes to and a serial.
     void SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
-                     std::int32_t lParam);
+                     std::int32_t lParam, xcb_window_t replyWindow = XCB_WINDOW_NONE,
+                     std::uint32_t serial = 0);
     // The window manager's close request (WM_DELETE_WINDOW) to window.
     void RequestClose(xcb_window_t window);
 
@@ -147,7 +150,9 @@ private:
     // The property's first 32-bit value, when it has that type.
     std::optional<std::uint32_t> Word(xcb_window_t window, xcb_atom_t property, xcb_atom_t type);
     std::string TextProperty(xcb_window_t window, xcb_atom_t property);
-    void SendClientMessage(xcb_window_t window, xcb_atom_t type, const std::uint32_t (&data)[3]);
+    // data: up to the five words of a client message.
+    void SendClientMessage(xcb_window_t window, xcb_atom_t type,
+                           const std::vector<std::uint32_t> &data);
     void FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x = 0, std::int16_t y = 0);
     void Check(xcb_void_cookie_t cookie, const std::string &what);
 

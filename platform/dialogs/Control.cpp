@@ -24,3 +24,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetTabOrder(int order) {
     SetTabOrderOf(*FWidget->Widget, order);
 }
+
+void TControl::SetEnabled(bool enabled) {
+    FWidget->Widget->setEnabled(enabled);
+}
+
+bool TControl::Enabled() const {
+    return FWidget->Widget->isEnabled();
+}

@@ -1,5 +1,6 @@
 #include "platform/windows/NativeEvents.h"
 
+#include "platform/windows/DisabledWidgets.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/Lifecycle.h"
 #include "platform/windows/PlatformWindow.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
+constexpr char DisabledAtomName[] = "_TUMBLEWICK_DISABLED";
 constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint8_t SentEventBit = 0x80;
 
@@ -23,7 +25,10 @@ void Later(std::function<void()> work) {
 class NativeEvents final : public QAbstractNativeEventFilter {
 public:
     // The atom's value belongs to the X server of the application.
-    void SetMessageAtom(xcb_atom_t atom) { FMessageAtom = atom; }
+    void SetAtoms(xcb_atom_t message, xcb_atom_t disabled) {
+        FMessageAtom = message;
+        FDisabledAtom = disabled;
+    }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
         if (eventType != "xcb_generic_event_t")
@@ -38,6 +43,9 @@ public:
             return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
+        case XCB_PROPERTY_NOTIFY:
+            OnProperty(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
+            return false;
         default:
             return false;
         }
@@ -74,7 +82,19 @@ private:
         return true;
     }
 
+    // The disabled property of a window changed, by EnableWindow of any process.
+    void OnProperty(const xcb_property_notify_event_t &event) const {
+        if (event.atom != FDisabledAtom)
+            return;
+        const HWND window = event.window;
+        Later([window] {
+            if (xcb_connection_t *connection = ApplicationConnection())
+                FollowDisabledProperty(connection, window);
+        });
+    }
+
     xcb_atom_t FMessageAtom = XCB_ATOM_NONE;
+    xcb_atom_t FDisabledAtom = XCB_ATOM_NONE;
 };
 
 } // namespace
@@ -88,6 +108,7 @@ void InstallNativeEvents() {
     installedOn = application;
     // One filter serves every application the process makes in turn.
     static NativeEvents filter;
-    filter.SetMessageAtom(InternAtom(connection, MessageAtomName, false));
+    filter.SetAtoms(InternAtom(connection, MessageAtomName, false),
+                    InternAtom(connection, DisabledAtomName, false));
     application->installNativeEventFilter(&filter);
 }

@@ -1,6 +1,7 @@
 #include "desk/ScreenSaverPage.h"
 
 #include "platform/framework/SysUtils.h"
+#include "platform/windows/User.h"
 
 #include <algorithm>
 
@@ -193,6 +194,10 @@ void TfrmDisplayProperties::StartRun(TRunKind kind, const std::string &arguments
 void TfrmDisplayProperties::RunEnded() {
     const TRunKind kind = FRunKind;
     FRun.reset();
+    // A settings dialog that crashed or was killed could not give the page
+    // back; it must not stay disabled for good.
+    if (kind == TRunKind::rkSettings)
+        EnableWindow(Handle(), TRUE);
     UpdateControls();
     // The saver's settings may have changed, and a test took the preview away.
     if (kind == TRunKind::rkSettings || kind == TRunKind::rkTest) {
@@ -250,7 +255,8 @@ void TfrmDisplayProperties::SaveSettings() {
     DesktopSettings settings;
     settings.ScreenSaveActive = saver != nullptr;
     settings.ScreenSaver = saver ? saver->Path : std::string();
-    settings.ScreenSaveTimeOut = spnWait.Value() * SecondsPerMinute;
+    // Typed text is clamped only when the edit loses the focus; OK may come first.
+    settings.ScreenSaveTimeOut = spnWait.CheckValue(spnWait.Value()) * SecondsPerMinute;
     settings.ScreenSaveUsePassword = cbPassword.Checked();
     WriteDesktopSettings(settings);
     btnApply.SetEnabled(false);

@@ -7,6 +7,7 @@
 #include "tests/support/Poll.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -86,6 +87,22 @@ TEST_F(ButtonsTest, SettingsRunsTheSaversDialogOwnedByTheDisabledPage) {
     const std::optional<ChildProcess> after = Preview();
     ASSERT_TRUE(after);
     EXPECT_NE(after->Pid, before->Pid);
+}
+
+TEST_F(ButtonsTest, ASettingsDialogThatIsKilledGivesThePageBack) {
+    StoreText(DesktopKey, "SCRNSAVE.EXE", OurSaver);
+    ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    Accelerator('t');
+    const std::optional<ChildProcess> settings = WaitForChild("/c", "");
+    ASSERT_TRUE(settings);
+    ASSERT_TRUE(
+        PollUntil([&] { return FDesk.Cardinal(FPageWindow, DisabledProperty) == 1u; }, 10s));
+    ASSERT_EQ(kill(settings->Pid, SIGKILL), 0);
+    EXPECT_TRUE(PollUntil(
+        [&] { return FDesk.Cardinal(FPageWindow, DisabledProperty) == std::nullopt; }, 10s));
+    FDesk.Focus(FPageWindow);
+    FDesk.TapKey(KeyEscape);
+    EXPECT_TRUE(FPage->WaitForEnd(10s));
 }
 
 TEST_F(ButtonsTest, PreviewRunsTheFullScreenSaverAndThePreviewComesBackAfterAKey) {

@@ -75,6 +75,18 @@ TEST_F(StoreTest, OkWritesTheChangedValuesAfterApply) {
     EXPECT_EQ(AllFour(), expected);
 }
 
+TEST_F(StoreTest, AWaitTypedOutOfRangeIsStoredClamped) {
+    StoreText(DesktopKey, "SCRNSAVE.EXE", OurSaver);
+    ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    Accelerator('w');
+    // The accelerator selects the edit's text, which the typing replaces.
+    FDesk.TapKey('9');
+    FDesk.TapKey('9');
+    FDesk.TapKey(KeyReturn);
+    ExpectNormalEnd();
+    EXPECT_EQ(Fetch(DesktopKey, "ScreenSaveTimeOut"), (StoredValue{REG_SZ, "3600\0"s}));
+}
+
 TEST_F(StoreTest, NoneIsStoredAsNoSaverAndInactive) {
     StoreText(DesktopKey, "SCRNSAVE.EXE", RecordingSaver);
     ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));

@@ -24,10 +24,6 @@ void TComboBox::SetItems(const std::vector<std::string> &items) {
     box->setCurrentIndex(-1);
 }
 
-int TComboBox::ItemCount() const {
-    return WidgetOf<QComboBox>(*this)->count();
-}
-
 int TComboBox::ItemIndex() const {
     return WidgetOf<QComboBox>(*this)->currentIndex();
 }

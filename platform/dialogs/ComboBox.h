@@ -14,7 +14,6 @@ public:
 
     // Replaces the items by items, none chosen.
     void SetItems(const std::vector<std::string> &items);
-    int ItemCount() const;
     // The chosen item's index, -1 when none is; an index outside the items
     // chooses none.
     int ItemIndex() const;

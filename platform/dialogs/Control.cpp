@@ -28,7 +28,3 @@ void TControl::SetTabOrder(int order) {
 void TControl::SetEnabled(bool enabled) {
     FWidget->Widget->setEnabled(enabled);
 }
-
-bool TControl::Enabled() const {
-    return FWidget->Widget->isEnabled();
-}

@@ -44,7 +44,6 @@ public:
     void SetTabOrder(int order);
     // A disabled control takes no input and shows itself greyed.
     void SetEnabled(bool enabled);
-    bool Enabled() const;
 
     TControlWidget &Widget() const { return *FWidget; }
 

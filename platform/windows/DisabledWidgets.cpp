@@ -1,14 +1,10 @@
 #include "platform/windows/DisabledWidgets.h"
 
-#include "platform/windows/Properties.h"
-
 #include <QApplication>
 #include <QWidget>
 #include <set>
 
 namespace {
-
-constexpr char DisabledProperty[] = "_TUMBLEWICK_DISABLED";
 
 // Drops the user's input to widgets whose top-level window is disabled.
 class InputFilter final : public QObject {
@@ -61,11 +57,11 @@ bool IsWidgetWindow(HWND window) {
 
 } // namespace
 
-void FollowDisabledProperty(xcb_connection_t *connection, HWND window) {
+void FollowDisabledProperty(HWND window, bool disabled) {
     InputFilter *filter = Filter();
     if (!filter || !IsWidgetWindow(window))
         return;
-    if (ReadCardinal(connection, window, DisabledProperty).value_or(0) != 0)
+    if (disabled)
         filter->Disabled.insert(window);
     else
         filter->Disabled.erase(window);

@@ -6,8 +6,7 @@
 // owner window does on Windows.
 #include "platform/WinTypes.h"
 
-#include <xcb/xcb.h>
-
-// Follows the property of window anew, after it changed; installs the input
-// filter on first use.
-void FollowDisabledProperty(xcb_connection_t *connection, HWND window);
+// Follows a change of window's property: set (disabled) or deleted
+// (enabled). Called as the change is read, before any later input, so that
+// input after it is judged by it; installs the input filter on first use.
+void FollowDisabledProperty(HWND window, bool disabled);

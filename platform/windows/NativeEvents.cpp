@@ -82,15 +82,12 @@ private:
         return true;
     }
 
-    // The disabled property of a window changed, by EnableWindow of any process.
+    // The disabled property of a window changed, by EnableWindow of any
+    // process, which only ever sets it or deletes it. Followed at once, not
+    // later, so that the input read after the change is judged by it.
     void OnProperty(const xcb_property_notify_event_t &event) const {
-        if (event.atom != FDisabledAtom)
-            return;
-        const HWND window = event.window;
-        Later([window] {
-            if (xcb_connection_t *connection = ApplicationConnection())
-                FollowDisabledProperty(connection, window);
-        });
+        if (event.atom == FDisabledAtom)
+            FollowDisabledProperty(event.window, event.state == XCB_PROPERTY_NEW_VALUE);
     }
 
     xcb_atom_t FMessageAtom = XCB_ATOM_NONE;

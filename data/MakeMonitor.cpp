@@ -26,19 +26,24 @@ constexpr QRgb Shadow = 0x808080;
 constexpr QRgb Outline = 0x000000;
 constexpr QRgb Lamp = 0x00C000;
 
+// The edges of edge: topLeft on the top and left, bottomRight on the
+// bottom and right.
+void Edges(QPainter &painter, const QRect &edge, QRgb topLeft, QRgb bottomRight) {
+    painter.setPen(QColor(topLeft));
+    painter.drawLine(edge.topLeft(), edge.topRight());
+    painter.drawLine(edge.topLeft(), edge.bottomLeft());
+    painter.setPen(QColor(bottomRight));
+    painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+    painter.drawLine(edge.topRight(), edge.bottomRight());
+}
+
 // A raised block: filled, light on the top and left, dark on the bottom and
 // right, inside a black outline.
 void RaisedBlock(QPainter &painter, const QRect &block) {
     painter.fillRect(block, QColor(Case));
     painter.setPen(QColor(Outline));
     painter.drawRect(block.adjusted(0, 0, -1, -1));
-    const QRect inner = block.adjusted(1, 1, -2, -2);
-    painter.setPen(QColor(Highlight));
-    painter.drawLine(inner.topLeft(), inner.topRight());
-    painter.drawLine(inner.topLeft(), inner.bottomLeft());
-    painter.setPen(QColor(Shadow));
-    painter.drawLine(inner.bottomLeft(), inner.bottomRight());
-    painter.drawLine(inner.topRight(), inner.bottomRight());
+    Edges(painter, block.adjusted(1, 1, -2, -2), Highlight, Shadow);
 }
 
 QImage DrawMonitor() {
@@ -50,16 +55,9 @@ QImage DrawMonitor() {
     RaisedBlock(painter, QRect(70, 140, 44, 14));
     RaisedBlock(painter, QRect(0, 0, Width, 142));
     // The sunken frame around the screen, two pixels deep.
-    const QRect frame = Screen.adjusted(-2, -2, 2, 2);
-    painter.setPen(QColor(Shadow));
-    painter.drawLine(frame.topLeft(), frame.topRight());
-    painter.drawLine(frame.topLeft(), frame.bottomLeft());
-    painter.setPen(QColor(Highlight));
-    painter.drawLine(frame.bottomLeft(), frame.bottomRight());
-    painter.drawLine(frame.topRight(), frame.bottomRight());
+    Edges(painter, Screen.adjusted(-2, -2, 2, 2), Shadow, Highlight);
     painter.setPen(QColor(Outline));
-    const QRect edge = Screen.adjusted(-1, -1, 0, 0);
-    painter.drawRect(edge);
+    painter.drawRect(Screen.adjusted(-1, -1, 0, 0));
     painter.fillRect(Screen, QColor(Outline));
     // The power lamp, below the screen's right corner.
     painter.fillRect(QRect(152, 133, 8, 3), QColor(Lamp));

@@ -5,7 +5,12 @@
 #include <QCheckBox>
 
 TCheckBox::TCheckBox(TControlParent &parent, const std::string &name)
-    : TControl(parent, name, std::make_unique<TControlWidget>(new QCheckBox)) {}
+    : TControl(parent, name, std::make_unique<TControlWidget>(new QCheckBox)) {
+    QObject::connect(WidgetOf<QCheckBox>(*this), &QCheckBox::clicked, [this] {
+        if (OnClick)
+            Guarded([this] { OnClick(this); });
+    });
+}
 
 void TCheckBox::SetCaption(const std::string &caption) {
     WidgetOf<QCheckBox>(*this)->setText(QString::fromLocal8Bit(caption));

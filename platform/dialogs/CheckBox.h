@@ -1,6 +1,7 @@
 #pragma once
 
-// A check box with its caption beside the box.
+// A check box with its caption beside the box. An "&" in the caption marks
+// its accelerator.
 #include "platform/dialogs/Control.h"
 
 #include <string>
@@ -15,4 +16,8 @@ public:
     void SetAlignment(TAlignment alignment);
     void SetChecked(bool checked);
     bool Checked() const;
+
+    // Runs when the user changes the check state (a click, Space, the
+    // accelerator), not when SetChecked does.
+    TNotifyEvent OnClick;
 };

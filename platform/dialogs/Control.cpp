@@ -24,3 +24,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetTabOrder(int order) {
     SetTabOrderOf(*FWidget->Widget, order);
 }
+
+void TControl::SetEnabled(bool enabled) {
+    FWidget->Widget->setEnabled(enabled);
+}

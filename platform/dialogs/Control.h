@@ -42,6 +42,8 @@ public:
     // The place in the parent's tab order; a control without one is never
     // reached by Tab. Only controls that take the focus are tab stops.
     void SetTabOrder(int order);
+    // A disabled control takes no input and shows itself greyed.
+    void SetEnabled(bool enabled);
 
     TControlWidget &Widget() const { return *FWidget; }
 

@@ -64,6 +64,12 @@ void TDialogForm::MakeWindow() {
     FWindowMade = true;
 }
 
+HWND TDialogForm::Handle() {
+    if (!FWindowMade)
+        MakeWindow();
+    return static_cast<HWND>(WindowOf(*FWindow).winId());
+}
+
 void TDialogForm::Show() {
     if (!FWindowMade)
         MakeWindow();

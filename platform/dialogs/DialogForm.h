@@ -38,6 +38,8 @@ public:
     void Release();
 
     TControlWidget &Client() const override { return *FWindow; }
+    // The form's window, made when it has none.
+    HWND Handle();
 
     // Applied when the window is made.
     std::string Caption;

@@ -10,8 +10,9 @@
 
 namespace {
 
-// Where the program's executable carries its icon.
+// Where the program's executable carries its icon and its bitmaps.
 constexpr char ProgramIconResource[] = ":/tumblewick/MAINICON.ico";
+constexpr char ResourceFolder[] = ":/tumblewick/";
 
 class ImageWidget final : public QWidget {
 public:
@@ -58,5 +59,10 @@ void TImage::SetStretch(bool stretch) {
 
 void TImage::LoadProgramIcon() {
     QImageReader reader(ProgramIconResource, "ico");
+    WidgetOf<ImageWidget>(*this)->SetIcon(reader.read());
+}
+
+void TImage::LoadResourceBitmap(const std::string &name) {
+    QImageReader reader(ResourceFolder + QString::fromStdString(name), "bmp");
     WidgetOf<ImageWidget>(*this)->SetIcon(reader.read());
 }

@@ -22,6 +22,10 @@ public:
     // MAINICON) at its natural size at the top-left corner, in place of the
     // picture.
     void LoadProgramIcon();
+    // Shows the bitmap that the executable carries as the resource name (a
+    // Windows bitmap file) at its natural size at the top-left corner, in
+    // place of the picture.
+    void LoadResourceBitmap(const std::string &name);
 
 private:
     TPicture FPicture;

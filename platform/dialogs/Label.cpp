@@ -39,6 +39,10 @@ void TLabel::SetAlignment(TAlignment alignment) {
     AdjustBounds();
 }
 
+void TLabel::SetFocusControl(TControl &control) {
+    WidgetOf<QLabel>(*this)->setBuddy(control.Widget().Widget);
+}
+
 void TLabel::SetAutoSize(bool autoSize) {
     FAutoSize = autoSize;
     AdjustBounds();

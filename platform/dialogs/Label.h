@@ -18,6 +18,9 @@ public:
     // when right-aligned.
     void SetAutoSize(bool autoSize);
     void SetWordWrap(bool wordWrap);
+    // The control that the accelerator of the caption ("&" before a letter)
+    // gives the focus to; without one the "&" shows as it is.
+    void SetFocusControl(TControl &control);
     void SetBounds(int left, int top, int width, int height) override;
 
 private:

@@ -71,7 +71,12 @@ SpinBox *BoxOf(const TSpinEdit &edit) {
 } // namespace
 
 TSpinEdit::TSpinEdit(TControlParent &parent, const std::string &name)
-    : TControl(parent, name, std::make_unique<TControlWidget>(new SpinBox(*this))) {}
+    : TControl(parent, name, std::make_unique<TControlWidget>(new SpinBox(*this))) {
+    QObject::connect(BoxOf(*this)->Editor(), &QLineEdit::textChanged, [this] {
+        if (OnChange)
+            Guarded([this] { OnChange(this); });
+    });
+}
 
 void TSpinEdit::SetMinValue(std::int32_t value) {
     FMinValue = value;

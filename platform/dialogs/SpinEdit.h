@@ -39,6 +39,9 @@ public:
     // What assigning value keeps of it.
     std::int32_t CheckValue(std::int32_t value) const;
 
+    // Runs when the shown text changes: stepping, typing, or SetValue.
+    TNotifyEvent OnChange;
+
 private:
     std::int32_t FMinValue = 0;
     std::int32_t FMaxValue = 0;

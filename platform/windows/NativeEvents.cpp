@@ -1,5 +1,6 @@
 #include "platform/windows/NativeEvents.h"
 
+#include "platform/windows/DisabledWidgets.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/Lifecycle.h"
 #include "platform/windows/OutsideMessages.h"
@@ -13,6 +14,7 @@
 namespace {
 
 constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
+constexpr char DisabledAtomName[] = "_TUMBLEWICK_DISABLED";
 constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint8_t SentEventBit = 0x80;
 
@@ -37,7 +39,10 @@ void CloseToolkitWindow(HWND id) {
 class NativeEvents final : public QAbstractNativeEventFilter {
 public:
     // The atom's value belongs to the X server of the application.
-    void SetMessageAtom(xcb_atom_t atom) { FMessageAtom = atom; }
+    void SetAtoms(xcb_atom_t message, xcb_atom_t disabled) {
+        FMessageAtom = message;
+        FDisabledAtom = disabled;
+    }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
         if (eventType != "xcb_generic_event_t")
@@ -55,6 +60,9 @@ public:
             return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
+        case XCB_PROPERTY_NOTIFY:
+            OnProperty(*reinterpret_cast<const xcb_property_notify_event_t *>(event));
+            return false;
         default:
             return false;
         }
@@ -108,7 +116,16 @@ private:
         return true;
     }
 
+    // The disabled property of a window changed, by EnableWindow of any
+    // process, which only ever sets it or deletes it. Followed at once, not
+    // later, so that the input read after the change is judged by it.
+    void OnProperty(const xcb_property_notify_event_t &event) const {
+        if (event.atom == FDisabledAtom)
+            FollowDisabledProperty(event.window, event.state == XCB_PROPERTY_NEW_VALUE);
+    }
+
     xcb_atom_t FMessageAtom = XCB_ATOM_NONE;
+    xcb_atom_t FDisabledAtom = XCB_ATOM_NONE;
 };
 
 } // namespace
@@ -122,6 +139,7 @@ void InstallNativeEvents() {
     installedOn = application;
     // One filter serves every application the process makes in turn.
     static NativeEvents filter;
-    filter.SetMessageAtom(InternAtom(connection, MessageAtomName, false));
+    filter.SetAtoms(InternAtom(connection, MessageAtomName, false),
+                    InternAtom(connection, DisabledAtomName, false));
     application->installNativeEventFilter(&filter);
 }

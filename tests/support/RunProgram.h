@@ -29,6 +29,7 @@ public:
     ~RunningProgram();
 
     bool Started() const { return FProcess > 0; }
+    pid_t Process() const { return FProcess; }
     // True until the program has ended (checked without waiting).
     bool Running();
     // Waits up to limit for the end; the result once it has ended, else

@@ -1,194 +1,19 @@
 #include "platform/registry/Hive.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <fcntl.h>
+#include "platform/registry/HiveFile.h"
+#include "platform/registry/Sqlite.h"
+
 #include <filesystem>
-#include <pwd.h>
-#include <sqlite3.h>
-#include <stdexcept>
-#include <thread>
-#include <unistd.h>
 
 namespace registry {
 namespace {
 
-constexpr int BusyTimeoutMs = 5000;
-constexpr char DefaultHiveFolder[] = "tumblewick";
-constexpr char DefaultHiveName[] = "registry.sqlite3";
+// Raised for a write to a hive that can only be read.
+struct ReadOnlyHive {};
 
-// Raised inside the hive for any failure of the database; every public
-// operation turns it into ERROR_BADDB.
-struct DatabaseError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-constexpr char Schema[] = R"sql(
-CREATE TABLE IF NOT EXISTS keys(
-    id INTEGER PRIMARY KEY AUTOINCREMENT,
-    parent INTEGER REFERENCES keys(id),
-    name TEXT NOT NULL);
-CREATE UNIQUE INDEX IF NOT EXISTS keys_by_name ON keys(parent, name COLLATE NOCASE);
-CREATE TABLE IF NOT EXISTS key_values(
-    key INTEGER NOT NULL REFERENCES keys(id) ON DELETE CASCADE,
-    name TEXT NOT NULL,
-    type INTEGER NOT NULL,
-    data BLOB NOT NULL);
-CREATE UNIQUE INDEX IF NOT EXISTS values_by_name ON key_values(key, name COLLATE NOCASE);
-CREATE TABLE IF NOT EXISTS denials(
-    key_path TEXT NOT NULL COLLATE NOCASE,
-    value_name TEXT NOT NULL DEFAULT '' COLLATE NOCASE,
-    operation TEXT NOT NULL CHECK (operation IN ('create', 'set', 'fetch')));
-INSERT OR IGNORE INTO keys(id, parent, name) VALUES (1, NULL, '');
-)sql";
-
-// One prepared statement; steps raise DatabaseError on failure.
-class Statement {
-public:
-    Statement(sqlite3 *database, const char *sql) {
-        if (sqlite3_prepare_v2(database, sql, -1, &FStatement, nullptr) != SQLITE_OK)
-            throw DatabaseError(sqlite3_errmsg(database));
-    }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-    ~Statement() { sqlite3_finalize(FStatement); }
-
-    Statement &Bind(int index, std::int64_t value) {
-        Check(sqlite3_bind_int64(FStatement, index, value));
-        return *this;
-    }
-    Statement &Bind(int index, std::string_view text) {
-        Check(sqlite3_bind_text(FStatement, index, text.data(), static_cast<int>(text.size()),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-    // An empty blob still binds as a blob, never as NULL.
-    Statement &BindBlob(int index, const BYTE *data, DWORD size) {
-        static const BYTE none = 0;
-        Check(sqlite3_bind_blob(FStatement, index, size ? data : &none, static_cast<int>(size),
-                                SQLITE_TRANSIENT));
-        return *this;
-    }
-
-    // True while a row is available.
-    bool Step() {
-        const int result = sqlite3_step(FStatement);
-        if (result == SQLITE_ROW)
-            return true;
-        if (result == SQLITE_DONE)
-            return false;
-        throw DatabaseError(sqlite3_errmsg(sqlite3_db_handle(FStatement)));
-    }
-
-    void Reset() { sqlite3_reset(FStatement); }
-
-    std::int64_t Integer(int column) { return sqlite3_column_int64(FStatement, column); }
-    std::string Text(int column) {
-        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(FStatement, column));
-        return text ? std::string(
-                          text, static_cast<std::size_t>(sqlite3_column_bytes(FStatement, column)))
-                    : std::string();
-    }
-    std::vector<BYTE> Blob(int column) {
-        const auto *data = static_cast<const BYTE *>(sqlite3_column_blob(FStatement, column));
-        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(FStatement, column));
-        return data ? std::vector<BYTE>(data, data + size) : std::vector<BYTE>();
-    }
-
-private:
-    void Check(int result) {
-        if (result != SQLITE_OK)
-            throw DatabaseError(sqlite3_errstr(result));
-    }
-
-    sqlite3_stmt *FStatement = nullptr;
-};
-
-void Execute(sqlite3 *database, const char *sql) {
-    char *message = nullptr;
-    if (sqlite3_exec(database, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = message ? message : "database error";
-        sqlite3_free(message);
-        throw DatabaseError(text);
-    }
-}
-
-// Switching to the WAL journal takes a lock that the busy handler does not
-// wait for, so processes that open the hive at the same moment retry here.
-void UseWriteAheadLog(sqlite3 *database) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
-    for (;;) {
-        try {
-            Execute(database, "PRAGMA journal_mode=WAL");
-            return;
-        } catch (const DatabaseError &) {
-            if (std::chrono::steady_clock::now() > deadline)
-                throw;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-}
-
-std::filesystem::path HivePath() {
-    if (const char *named = std::getenv("TUMBLEWICK_REGISTRY"); named && *named)
-        return named;
-    std::filesystem::path config;
-    if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-        config = xdg;
-    } else {
-        const char *home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd *user = getpwuid(getuid());
-            home = user ? user->pw_dir : "/";
-        }
-        config = std::filesystem::path(home) / ".config";
-    }
-    return config / DefaultHiveFolder / DefaultHiveName;
-}
-
-// Creates the file with mode 0600 before SQLite opens it; SQLite gives its
-// journal files the same mode.
-void CreatePrivateFile(const std::filesystem::path &path) {
-    std::error_code ignored;
-    if (!path.parent_path().empty() && !std::filesystem::exists(path.parent_path(), ignored)) {
-        std::filesystem::create_directories(path.parent_path(), ignored);
-        std::filesystem::permissions(path.parent_path(), std::filesystem::perms::owner_all,
-                                     ignored);
-    }
-    const int file = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (file >= 0)
-        ::close(file);
-}
-
-std::shared_ptr<Hive> OpenHive(const std::filesystem::path &path) {
-    CreatePrivateFile(path);
-    sqlite3 *database = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &database, flags, nullptr) != SQLITE_OK) {
-        sqlite3_close(database);
-        return nullptr;
-    }
-    auto hive = std::make_shared<Hive>(database);
-    try {
-        sqlite3_busy_timeout(database, BusyTimeoutMs);
-        UseWriteAheadLog(database);
-        Execute(database, "PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL");
-        Execute(database, "BEGIN IMMEDIATE");
-        Execute(database, Schema);
-        Execute(database, "COMMIT");
-    } catch (const DatabaseError &) {
-        return nullptr;
-    }
-    return hive;
-}
-
-template <typename Operation> LONG Guarded(Operation operation) {
-    try {
-        return operation();
-    } catch (const DatabaseError &) {
-        return ERROR_BADDB;
-    }
+std::string HivePathOf(sqlite3 *database) {
+    const char *file = sqlite3_db_filename(database, "main");
+    return file && *file ? file : "(in memory)";
 }
 
 } // namespace
@@ -198,8 +23,10 @@ template <typename Operation> LONG Guarded(Operation operation) {
 class Hive::Transaction {
 public:
     enum Kind { Read, Write };
-    Transaction(sqlite3 *database, Kind kind) : FDatabase(database) {
-        Execute(database, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    Transaction(const Hive &hive, Kind kind) : FDatabase(hive.FDatabase) {
+        if (kind == Write && !hive.FReadOnlyReason.empty())
+            throw ReadOnlyHive();
+        Execute(FDatabase, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN");
     }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -220,15 +47,31 @@ private:
     bool FOpen = true;
 };
 
-std::shared_ptr<Hive> Hive::ForCurrentUser() {
+std::shared_ptr<Hive> Hive::ForCurrentUser(std::string &failure) {
     static std::filesystem::path openPath;
     static std::shared_ptr<Hive> open;
     const std::filesystem::path path = HivePath();
     if (!open || path != openPath) {
-        open = OpenHive(path);
+        OpenedHiveFile file = OpenHiveFile(path);
+        open = file.database ? std::make_shared<Hive>(file.database, std::move(file.reason))
+                             : nullptr;
         openPath = open ? path : std::filesystem::path();
+        failure = open ? std::string() : std::move(file.reason);
     }
     return open;
+}
+
+template <typename Operation> LONG Hive::Guarded(Operation operation) {
+    FFailure.clear();
+    try {
+        return operation();
+    } catch (const ReadOnlyHive &) {
+        FFailure = FReadOnlyReason;
+        return ERROR_ACCESS_DENIED;
+    } catch (const DatabaseError &error) {
+        FFailure = "registry file " + HivePathOf(FDatabase) + ": " + error.what();
+        return ERROR_BADDB;
+    }
 }
 
 Hive::~Hive() {
@@ -298,7 +141,7 @@ LONG Hive::CreateKey(KeyId base, std::string_view path, KeyId &result, bool &cre
     if (OpenKey(base, path, result) == ERROR_SUCCESS)
         return ERROR_SUCCESS;
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Write);
+        Transaction transaction(*this, Transaction::Write);
         if (!KeyExists(base))
             return ERROR_KEY_DELETED;
         std::string keyPath = KeyPath(base);
@@ -327,7 +170,7 @@ LONG Hive::OpenKey(KeyId base, std::string_view path, KeyId &result) {
     if (!SplitKeyPath(path, components))
         return ERROR_BAD_PATHNAME;
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Read);
+        Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(base))
             return ERROR_KEY_DELETED;
         result = FindPath(base, components);
@@ -342,7 +185,7 @@ LONG Hive::DeleteKey(KeyId base, std::string_view path) {
     if (!SplitKeyPath(path, components))
         return ERROR_BAD_PATHNAME;
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Write);
+        Transaction transaction(*this, Transaction::Write);
         if (!KeyExists(base))
             return ERROR_KEY_DELETED;
         const KeyId key = FindPath(base, components);
@@ -359,7 +202,7 @@ LONG Hive::DeleteKey(KeyId base, std::string_view path) {
 
 LONG Hive::QueryInfo(KeyId key, KeyInfo &info) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Read);
+        Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
         Statement subKeys(FDatabase,
@@ -378,23 +221,79 @@ LONG Hive::QueryInfo(KeyId key, KeyInfo &info) {
     });
 }
 
+Hive::ChangeStamp Hive::Stamp() {
+    Statement version(FDatabase, "PRAGMA data_version");
+    version.Step();
+    return {version.Integer(0), sqlite3_total_changes64(FDatabase)};
+}
+
+std::optional<std::string> Hive::SubKeyAt(KeyId key, DWORD index) {
+    const ChangeStamp stamp = Stamp();
+    std::optional<std::string> name;
+    if (FSubKeyCursor.Reaches(key, index, stamp)) {
+        Statement next(FDatabase, index == FSubKeyCursor.index
+                                      ? "SELECT name FROM keys WHERE parent = ? AND name >= ? "
+                                        "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1"
+                                      : "SELECT name FROM keys WHERE parent = ? AND name > ? "
+                                        "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1");
+        if (next.Bind(1, key).Bind(2, FSubKeyCursor.name).Step())
+            name = next.Text(0);
+    } else {
+        Statement all(FDatabase,
+                      "SELECT name FROM keys WHERE parent = ? ORDER BY name COLLATE NOCASE");
+        all.Bind(1, key);
+        for (DWORD counted = 0; all.Step(); ++counted)
+            if (counted == index) {
+                name = all.Text(0);
+                break;
+            }
+    }
+    if (name)
+        FSubKeyCursor = EnumCursor{key, index, stamp, *name, 0};
+    return name;
+}
+
+std::int64_t Hive::ValueRowAt(KeyId key, DWORD index) {
+    const ChangeStamp stamp = Stamp();
+    std::int64_t row = 0;
+    if (FValueCursor.Reaches(key, index, stamp)) {
+        Statement next(FDatabase, index == FValueCursor.index
+                                      ? "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? "
+                                        "ORDER BY rowid LIMIT 1"
+                                      : "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? "
+                                        "ORDER BY rowid LIMIT 1");
+        if (next.Bind(1, key).Bind(2, FValueCursor.row).Step())
+            row = next.Integer(0);
+    } else {
+        Statement all(FDatabase, "SELECT rowid FROM key_values WHERE key = ? ORDER BY rowid");
+        all.Bind(1, key);
+        for (DWORD counted = 0; all.Step(); ++counted)
+            if (counted == index) {
+                row = all.Integer(0);
+                break;
+            }
+    }
+    if (row)
+        FValueCursor = EnumCursor{key, index, stamp, {}, row};
+    return row;
+}
+
 LONG Hive::EnumKey(KeyId key, DWORD index, std::string &name) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Read);
+        Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        Statement query(FDatabase, "SELECT name FROM keys WHERE parent = ? "
-                                   "ORDER BY name COLLATE NOCASE LIMIT 1 OFFSET ?");
-        if (!query.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
+        std::optional<std::string> found = SubKeyAt(key, index);
+        if (!found)
             return ERROR_NO_MORE_ITEMS;
-        name = query.Text(0);
+        name = std::move(*found);
         return transaction.Commit(ERROR_SUCCESS);
     });
 }
 
 LONG Hive::QueryValue(KeyId key, std::string_view name, bool withData, Value &value) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Read);
+        Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
         Statement query(FDatabase, "SELECT name, type, length(data), data FROM key_values "
@@ -416,7 +315,7 @@ LONG Hive::QueryValue(KeyId key, std::string_view name, bool withData, Value &va
 
 LONG Hive::SetValue(KeyId key, std::string_view name, DWORD type, const BYTE *data, DWORD size) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Write);
+        Transaction transaction(*this, Transaction::Write);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
         if (IsDenied(KeyPath(key), name, "set"))
@@ -437,7 +336,7 @@ LONG Hive::SetValue(KeyId key, std::string_view name, DWORD type, const BYTE *da
 
 LONG Hive::DeleteValue(KeyId key, std::string_view name) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Write);
+        Transaction transaction(*this, Transaction::Write);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
         Statement remove(FDatabase,
@@ -451,13 +350,14 @@ LONG Hive::DeleteValue(KeyId key, std::string_view name) {
 
 LONG Hive::EnumValue(KeyId key, DWORD index, bool withData, Value &value) {
     return Guarded([&] {
-        Transaction transaction(FDatabase, Transaction::Read);
+        Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        Statement query(FDatabase, "SELECT name, type, data FROM key_values WHERE key = ? "
-                                   "ORDER BY rowid LIMIT 1 OFFSET ?");
-        if (!query.Bind(1, key).Bind(2, static_cast<std::int64_t>(index)).Step())
+        const std::int64_t row = ValueRowAt(key, index);
+        if (!row)
             return ERROR_NO_MORE_ITEMS;
+        Statement query(FDatabase, "SELECT name, type, data FROM key_values WHERE rowid = ?");
+        query.Bind(1, row).Step();
         value.name = query.Text(0);
         value.type = static_cast<DWORD>(query.Integer(1));
         value.data = query.Blob(2);

@@ -2,12 +2,14 @@
 
 // The hive: the key tree of one user in an SQLite database. Each operation is
 // one transaction, so a process killed at any point leaves either all of an
-// operation or nothing of it. Failures are reported as Windows error codes;
-// a failure of the database itself is ERROR_BADDB.
+// operation or nothing of it. Failures are reported as Windows error codes:
+// a failure of the database itself is ERROR_BADDB, a write to a hive that can
+// only be read ERROR_ACCESS_DENIED; Failure() then says why.
 #include "platform/WinTypes.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,10 +38,12 @@ struct KeyInfo {
 class Hive {
 public:
     // The hive of the current user as the environment names it now; null when
-    // its file cannot be opened or set up.
-    static std::shared_ptr<Hive> ForCurrentUser();
+    // its file cannot be opened or set up, with failure saying why.
+    static std::shared_ptr<Hive> ForCurrentUser(std::string &failure);
 
-    explicit Hive(sqlite3 *database) : FDatabase(database) {}
+    // Takes the connection over. A hive with a read-only reason refuses writes.
+    Hive(sqlite3 *database, std::string readOnlyReason)
+        : FDatabase(database), FReadOnlyReason(std::move(readOnlyReason)) {}
     Hive(const Hive &) = delete;
     Hive &operator=(const Hive &) = delete;
     ~Hive();
@@ -58,8 +62,39 @@ public:
     LONG DeleteValue(KeyId key, std::string_view name);
     LONG EnumValue(KeyId key, DWORD index, bool withData, Value &value);
 
+    // Why the last operation failed, when the hive itself was the reason;
+    // empty after any other outcome.
+    const std::string &Failure() const { return FFailure; }
+
 private:
     class Transaction;
+
+    // What the hive held when an enumeration last answered: when nothing has
+    // changed since, the next index continues from there instead of counting
+    // from the first item again.
+    struct ChangeStamp {
+        std::int64_t otherConnections = -1; // PRAGMA data_version
+        std::int64_t thisConnection = -1;   // total changes made here
+        bool operator==(const ChangeStamp &) const = default;
+    };
+    struct EnumCursor {
+        KeyId key = 0;
+        DWORD index = 0;
+        ChangeStamp stamp;
+        // The item at index: a subkey's name, or a value's row.
+        std::string name;
+        std::int64_t row = 0;
+        bool Reaches(KeyId wanted, DWORD wantedIndex, const ChangeStamp &now) const {
+            return wanted == key && now == stamp && (wantedIndex == index || wantedIndex == index + 1);
+        }
+    };
+
+    template <typename Operation> LONG Guarded(Operation operation);
+    ChangeStamp Stamp();
+    // The name of the subkey at index, or nothing past the last one.
+    std::optional<std::string> SubKeyAt(KeyId key, DWORD index);
+    // The row of the value at index, or 0 past the last one.
+    std::int64_t ValueRowAt(KeyId key, DWORD index);
 
     bool KeyExists(KeyId key);
     // The child of parent with that name, or 0.
@@ -71,6 +106,10 @@ private:
     bool IsDenied(std::string_view keyPath, std::string_view valueName, std::string_view operation);
 
     sqlite3 *FDatabase;
+    std::string FReadOnlyReason;
+    std::string FFailure;
+    EnumCursor FSubKeyCursor;
+    EnumCursor FValueCursor;
 };
 
 // Splits a subkey path at its backslashes; false when a component is empty.

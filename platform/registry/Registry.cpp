@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/registry/Hive.h"
+#include "platform/registry/HiveFile.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,10 +36,16 @@ std::set<HKEY> &OpenKeys() {
     return keys;
 }
 
+// Why the last call of this thread failed, when the hive was the reason.
+std::string &HiveFailure() {
+    thread_local std::string failure;
+    return failure;
+}
+
 // The hive and key id that a handle stands for.
 LONG Resolve(HKEY key, std::shared_ptr<Hive> &hive, KeyId &id) {
     if (key == HKEY_CURRENT_USER) {
-        hive = Hive::ForCurrentUser();
+        hive = Hive::ForCurrentUser(HiveFailure());
         id = registry::RootKeyId;
         return hive ? ERROR_SUCCESS : ERROR_BADDB;
     }
@@ -52,11 +59,14 @@ LONG Resolve(HKEY key, std::shared_ptr<Hive> &hive, KeyId &id) {
 // Runs call on the hive and key id of a handle, one call at a time.
 template <typename Call> LONG OnKey(HKEY key, Call call) {
     std::lock_guard lock(RegistryMutex());
+    HiveFailure().clear();
     std::shared_ptr<Hive> hive;
     KeyId id = 0;
     if (const LONG error = Resolve(key, hive, id))
         return error;
-    return call(hive, id);
+    const LONG result = call(hive, id);
+    HiveFailure() = hive->Failure();
+    return result;
 }
 
 HKEY NewHandle(const std::shared_ptr<Hive> &hive, KeyId id) {
@@ -223,4 +233,12 @@ LONG RegDeleteKeyA(HKEY key, const char *subKey) {
     return OnKey(key, [&](const std::shared_ptr<Hive> &hive, KeyId id) -> LONG {
         return hive->DeleteKey(id, NameOf(subKey));
     });
+}
+
+std::string RegGetHiveFailure() {
+    return HiveFailure();
+}
+
+std::string RegGetHiveFile() {
+    return registry::HivePath().string();
 }

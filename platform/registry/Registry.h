@@ -21,9 +21,15 @@
 //   'set'     setting the value value_name of key key_path;
 //   'fetch'   fetching the data of that value (its type and size still read).
 // Tests use it to make the hive fail for real, with no mock of the store.
+//
+// A hive file that this process may only read opens read-only: reads work,
+// and every write is refused with ERROR_ACCESS_DENIED. A file that is no hive
+// of ours (another program's SQLite database, a file that is no database at
+// all) is left as it is, and every call answers ERROR_BADDB.
 #include "platform/WinTypes.h"
 
 #include <cstddef>
+#include <string>
 
 using HKEY = struct OpenRegistryKey *;
 using REGSAM = DWORD;
@@ -88,3 +94,13 @@ LONG RegEnumValueA(HKEY key, DWORD index, char *valueName, DWORD *valueNameSize,
 // Deletes subKey below key with its values; a key that has subkeys is refused
 // with ERROR_ACCESS_DENIED (deleting a tree is the caller's job).
 LONG RegDeleteKeyA(HKEY key, const char *subKey);
+
+// Beyond the Windows calls: why the last registry call of this thread failed
+// when the hive itself was the reason (ERROR_BADDB, or ERROR_ACCESS_DENIED
+// from a read-only hive), naming the hive file and the cause; empty after a
+// call that succeeded or failed for any other reason.
+std::string RegGetHiveFailure();
+
+// Beyond the Windows calls: the file that holds the current user's hive, as
+// the environment names it now.
+std::string RegGetHiveFile();

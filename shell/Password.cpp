@@ -48,8 +48,10 @@ template <typename Proc> Proc FindRoutine(const TLibraryHolder &library, const c
 
 bool PasswordRequired() {
     TRegistry registry;
+    // A missing key asks for no password; a key that cannot be read says
+    // nothing of the sort, so the check decides.
     if (!registry.OpenKey(DesktopKey, false))
-        return false;
+        return registry.LastError() != ERROR_FILE_NOT_FOUND;
     return ReadUsePassword(registry.CurrentKey());
 }
 

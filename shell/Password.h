@@ -8,9 +8,10 @@
 #include "platform/WinTypes.h"
 
 // True when HKCU "Control Panel\desktop" holds "ScreenSaveUsePassword" as a
-// non-zero 32-bit integer, or holds it in any other form or unreadable.
-// False when the key or the value is missing, or the value is 0. Read afresh
-// at every call.
+// non-zero 32-bit integer, or holds it in any other form or unreadable, or
+// when the key cannot be read (the hive is locked or unusable). False when
+// the key or the value is missing, or the value is 0. Read afresh at every
+// call.
 bool PasswordRequired();
 
 // Asks PASSWORD.CPL's VerifyScreenSavePwd, in front of window, and waits for

@@ -1,6 +1,7 @@
 #include "platform/framework/Registry.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -56,28 +57,56 @@ void WriteStringIn(HKEY key, const std::string &name, const std::string &value) 
         throw ERegistryException(Format(SRegSetDataFailed, name));
 }
 
-// Deletes path below parent after every key beneath it; enumerating first and
-// deleting afterwards keeps the enumeration indexes valid.
-bool DeleteTree(HKEY parent, const std::string &path) {
-    HKEY opened = nullptr;
-    if (RegOpenKeyExA(parent, path.c_str(), 0, KEY_ALL_ACCESS, &opened) == ERROR_SUCCESS) {
-        const KeyHolder key(opened);
-        DWORD count = 0;
-        DWORD maxLength = 0;
-        std::vector<std::string> names;
-        if (RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, &maxLength, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-            std::vector<char> buffer(maxLength + 1);
-            for (DWORD index = 0; index < count; ++index) {
-                DWORD size = static_cast<DWORD>(buffer.size());
-                if (RegEnumKeyExA(key.Get(), index, buffer.data(), &size, nullptr, nullptr, nullptr,
-                                  nullptr) == ERROR_SUCCESS)
-                    names.emplace_back(buffer.data(), size);
-            }
-        }
-        for (const std::string &name : names)
-            DeleteTree(key.Get(), name);
+// The names of key's subkeys, in the hive's order.
+std::vector<std::string> SubKeyNames(HKEY key) {
+    std::vector<std::string> names;
+    DWORD count = 0;
+    DWORD maxLength = 0;
+    if (RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &count, &maxLength, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        return names;
+    std::vector<char> buffer(maxLength + 1);
+    for (DWORD index = 0; index < count; ++index) {
+        DWORD size = static_cast<DWORD>(buffer.size());
+        if (RegEnumKeyExA(key, index, buffer.data(), &size, nullptr, nullptr, nullptr,
+                          nullptr) == ERROR_SUCCESS)
+            names.emplace_back(buffer.data(), size);
     }
+    return names;
+}
+
+// Deletes path below parent after every key beneath it. The walk keeps its
+// own stack of open keys rather than recursing, so that the depth of a tree
+// costs heap, not native stack; each key is listed once, before any of its
+// subkeys is deleted, which keeps the enumeration indexes valid.
+bool DeleteTree(HKEY parent, const std::string &path) {
+    struct Level {
+        std::unique_ptr<KeyHolder> key; // null, with nothing pending, when it cannot be opened
+        std::vector<std::string> pending;
+    };
+    const auto open = [](HKEY base, const std::string &name) {
+        HKEY opened = nullptr;
+        if (RegOpenKeyExA(base, name.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS)
+            return Level{};
+        auto key = std::make_unique<KeyHolder>(opened);
+        std::vector<std::string> names = SubKeyNames(opened);
+        return Level{std::move(key), std::move(names)};
+    };
+    std::vector<Level> levels;
+    levels.push_back(open(parent, path));
+    while (levels.size() > 1 || !levels.back().pending.empty()) {
+        Level &level = levels.back();
+        if (level.pending.empty()) {
+            // Every subkey of this level is gone: delete it from its parent.
+            levels.pop_back();
+            Level &above = levels.back();
+            RegDeleteKeyA(above.key->Get(), above.pending.back().c_str());
+            above.pending.pop_back();
+            continue;
+        }
+        levels.push_back(open(level.key->Get(), level.pending.back()));
+    }
+    levels.clear();
     return RegDeleteKeyA(parent, path.c_str()) == ERROR_SUCCESS;
 }
 
@@ -104,6 +133,7 @@ HKEY TRegistry::OpenSubKey(const std::string &path, bool canCreate) const {
         canCreate ? RegCreateKeyExA(base, relative.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                     KEY_ALL_ACCESS, nullptr, &key, nullptr)
                   : RegOpenKeyExA(base, relative.c_str(), 0, KEY_ALL_ACCESS, &key);
+    FLastError = result;
     return result == ERROR_SUCCESS ? key : nullptr;
 }
 

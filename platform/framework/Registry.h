@@ -37,6 +37,9 @@ public:
     // makes it the current key; false, with the current key unchanged, when
     // it cannot be opened.
     bool OpenKey(const std::string &key, bool canCreate);
+    // The registry's answer to the last opening of a key: ERROR_SUCCESS, or
+    // why it failed (ERROR_FILE_NOT_FOUND when the key does not exist).
+    LONG LastError() const { return FLastError; }
     void CloseKey();
     // True when key exists and can be opened.
     bool KeyExists(const std::string &key);
@@ -61,6 +64,7 @@ private:
     void ChangeKey(HKEY key);
 
     HKEY FCurrentKey = nullptr;
+    mutable LONG FLastError = ERROR_SUCCESS;
 };
 
 // Sections are keys below the current key; each read or write opens its

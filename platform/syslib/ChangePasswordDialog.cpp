@@ -17,7 +17,7 @@ const char *const SNotStored = "The new password could not be saved.";
 } // namespace
 
 TChangePasswordDialog::TChangePasswordDialog()
-    : TClassicDialog(QStringLiteral("Change Password")), FStoredHash(StoredPasswordHash()) {
+    : TClassicDialog(QStringLiteral("Change Password")), FStoredHash(ReadStoredPassword().hash) {
     if (!FStoredHash.empty())
         FOldPassword =
             AddPasswordField(QStringLiteral("Old password:"), QStringLiteral("ebOldPassword"));

@@ -25,7 +25,8 @@ private:
     bool OldPasswordMatches(const TSecret &oldPassword);
     bool Store(const TSecret &newPassword);
 
-    // The hash stored when the dialog opened; empty when no password is set.
+    // The hash stored when the dialog opened; empty when no password is set,
+    // and when the stored one cannot be read, which a new one replaces.
     std::string FStoredHash;
     QLineEdit *FOldPassword = nullptr;
     QLineEdit *FNewPassword;

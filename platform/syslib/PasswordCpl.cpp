@@ -13,20 +13,22 @@ namespace {
 constexpr std::chrono::milliseconds WrongPasswordDelay{1000};
 
 bool VerifyPassword(HWND window) {
-    const std::string hash = StoredPasswordHash();
-    if (hash.empty())
+    const StoredPassword stored = ReadStoredPassword();
+    if (stored.state == PasswordState::None)
         return true;
     const TApplicationScope application;
     if (!application.Ready())
         return false;
-    TPasswordPrompt prompt;
+    // A stored password that cannot be read matches no entry.
+    TPasswordPrompt prompt(stored.state == PasswordState::Unreadable);
     const TDialogOwner owner(prompt, window);
     const bool accepted = prompt.exec() == QDialog::Accepted;
     const TSecret entered = prompt.TakePassword();
     if (!accepted)
         return false;
     bool matches = false;
-    RunWhileServing([&] { matches = PasswordMatchesHash(entered.View(), hash); });
+    if (stored.state == PasswordState::Set)
+        RunWhileServing([&] { matches = PasswordMatchesHash(entered.View(), stored.hash); });
     if (!matches)
         ServeFor(WrongPasswordDelay);
     return matches;
@@ -35,7 +37,8 @@ bool VerifyPassword(HWND window) {
 } // namespace
 
 // Non-zero when the saver may close: no password is set, or the right one was
-// entered. Nothing may escape into the caller, so a failure keeps the saver.
+// entered. Nothing may escape into the caller, so a failure keeps the saver,
+// and so does a stored password that cannot be read.
 extern "C" __attribute__((visibility("default"))) std::int32_t
 VerifyScreenSavePwd(std::uint32_t window) {
     try {

@@ -15,19 +15,40 @@ bool SodiumReady() {
     return sodium_init() >= 0;
 }
 
+
+bool IsPasswordHash(const std::string &text) {
+    return text.starts_with(HashPrefix) && text.find('\0') == std::string::npos &&
+           SodiumReady() &&
+           crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 } // namespace
 
-std::string StoredPasswordHash() {
+StoredPassword ReadStoredPassword() {
     TRegistry registry;
     if (!registry.OpenKey(DesktopKey, false))
+        return {registry.LastError() == ERROR_FILE_NOT_FOUND ? PasswordState::None
+                                                               : PasswordState::Unreadable,
+                {}};
+    // Every hash fits; longer data are no hash (ERROR_MORE_DATA).
+    char data[crypto_pwhash_STRBYTES];
+    DWORD type = REG_NONE;
+    DWORD size = sizeof data;
+    const LONG result = RegQueryValueExA(registry.CurrentKey(), HashValue, nullptr, &type,
+                                         reinterpret_cast<BYTE *>(data), &size);
+    if (result == ERROR_FILE_NOT_FOUND)
         return {};
-    std::string hash;
-    try {
-        hash = registry.ReadString(HashValue);
-    } catch (const ERegistryException &) {
+    if (result != ERROR_SUCCESS || type != REG_SZ)
+        return {PasswordState::Unreadable, {}};
+    std::string text(data, size);
+    if (text.ends_with('\0'))
+        text.pop_back();
+    if (text.empty())
         return {};
-    }
-    return hash.starts_with(HashPrefix) ? hash : std::string();
+    if (!IsPasswordHash(text))
+        return {PasswordState::Unreadable, {}};
+    return {PasswordState::Set, std::move(text)};
 }
 
 bool StorePasswordHash(const std::string &hash) {

@@ -11,7 +11,7 @@ using namespace std::string_literals;
 
 namespace {
 
-enum class Stored { NoKey, OtherValueOnly, Flag };
+enum class Stored { NoKey, OtherValueOnly, Flag, NoDatabase };
 
 struct FlagCase {
     const char *label;
@@ -42,6 +42,8 @@ const FlagCase FlagCases[] = {
     {"EightByteDwordZero", Stored::Flag, REG_DWORD, DwordZero + DwordZero, false, true},
     {"EmptyDword", Stored::Flag, REG_DWORD, "", false, true},
     {"ZeroNotFetchable", Stored::Flag, REG_DWORD, DwordZero, true, true},
+    // A hive that cannot be read says nothing about the flag.
+    {"HiveNoDatabase", Stored::NoDatabase, REG_NONE, "", false, true},
 };
 
 void PrintTo(const FlagCase &row, std::ostream *out) {
@@ -60,17 +62,26 @@ TEST_P(PasswordFlagTest, DecidesWithoutLoadingALibrary) {
         Store(DesktopKey, UsePasswordValue, flagCase.type, flagCase.data);
     if (flagCase.denyFetch)
         Deny(DesktopKey, UsePasswordValue, "fetch");
+    if (flagCase.stored == Stored::NoDatabase)
+        Spoil();
 
     EXPECT_EQ(PasswordRequired(), flagCase.required);
     EXPECT_TRUE(Record().empty());
     // Opened, never created.
-    EXPECT_EQ(KeyExists(DesktopKey), flagCase.stored != Stored::NoKey);
+    EXPECT_EQ(KeyExists(DesktopKey),
+              flagCase.stored == Stored::OtherValueOnly || flagCase.stored == Stored::Flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, PasswordFlagTest, ::testing::ValuesIn(FlagCases),
                          [](const auto &row) { return std::string(row.param.label); });
 
 using PasswordFlagChangeTest = SystemFolder;
+
+TEST_F(PasswordFlagChangeTest, HiveLockedBeyondTheWaitRequiresIt) {
+    StoreUsePassword(0);
+    const auto lock = Lock();
+    EXPECT_TRUE(PasswordRequired());
+}
 
 TEST_F(PasswordFlagChangeTest, IsReadAfreshAtEveryCall) {
     StoreUsePassword(0);

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -104,4 +105,35 @@ void TempHive::Deny(const std::string &keyPath, const std::string &valueName,
     EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
     sqlite3_finalize(insert);
     sqlite3_close(database);
+}
+
+void TempHive::Spoil() {
+    std::ofstream file(FHiveFile, std::ios::binary | std::ios::trunc);
+    file << std::string(4096, 'x');
+    ASSERT_TRUE(file.good()) << FHiveFile;
+}
+
+THiveLock::THiveLock(const std::filesystem::path &hiveFile) {
+    EXPECT_EQ(sqlite3_open(hiveFile.c_str(), &FDatabase), SQLITE_OK);
+    // In exclusive locking mode a write transaction keeps readers out too,
+    // even of a database in WAL mode.
+    EXPECT_EQ(sqlite3_exec(FDatabase,
+                           "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; "
+                           "INSERT INTO denials VALUES ('', '', 'set')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(FDatabase);
+}
+
+THiveLock::~THiveLock() {
+    sqlite3_exec(FDatabase, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(FDatabase);
+}
+
+std::unique_ptr<THiveLock> TempHive::Lock() {
+    const std::filesystem::path scratch = FDirectory / "scratch.sqlite3";
+    setenv("TUMBLEWICK_REGISTRY", scratch.c_str(), 1);
+    EXPECT_FALSE(KeyExists("Nothing"));
+    setenv("TUMBLEWICK_REGISTRY", FHiveFile.c_str(), 1);
+    return std::make_unique<THiveLock>(FHiveFile);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,6 +20,21 @@ struct StoredValue {
     DWORD type;
     std::string data;
     bool operator==(const StoredValue &) const = default;
+};
+
+struct sqlite3;
+
+// Holds the hive file locked, as another process might, until it goes: no
+// other connection can open, read or write it meanwhile. Made by TempHive::Lock.
+class THiveLock {
+public:
+    explicit THiveLock(const std::filesystem::path &hiveFile);
+    THiveLock(const THiveLock &) = delete;
+    THiveLock &operator=(const THiveLock &) = delete;
+    ~THiveLock();
+
+private:
+    sqlite3 *FDatabase = nullptr;
 };
 
 class TempHive : public ::testing::Test {
@@ -39,6 +55,12 @@ protected:
     // Adds a row to the hive's table of denials ('create', 'set' or 'fetch').
     void Deny(const std::string &keyPath, const std::string &valueName,
               const std::string &operation);
+
+    // Makes the hive file something that is no database at all.
+    void Spoil();
+    // Locks the hive file, after this process has let it go (the platform
+    // keeps one hive open, so having it open another one closes this one).
+    std::unique_ptr<THiveLock> Lock();
 
     std::filesystem::path FDirectory;
     std::filesystem::path FHiveFile;

@@ -2,9 +2,11 @@
 #include "platform/framework/Thread.h"
 #include "tests/syslib/SystemLibraryTest.h"
 
+#include <QLabel>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -42,9 +44,81 @@ INSTANTIATE_TEST_SUITE_P(
     Hive, NoPasswordTest,
     ::testing::Values(NoPasswordCase{"Absent", false, REG_NONE, {}},
                       NoPasswordCase{"Empty", true, REG_SZ, std::string(1, '\0')},
-                      NoPasswordCase{"NotAHash", true, REG_SZ, std::string("secret\0", 7)},
-                      NoPasswordCase{"NotText", true, REG_DWORD, std::string("\1\0\0\0", 4)}),
+                      NoPasswordCase{"NoData", true, REG_SZ, std::string()}),
     [](const auto &testCase) { return std::string(testCase.param.what); });
+
+// A stored password that cannot be read: every entry is refused, and the
+// prompt says why in a line of its own.
+struct UnreadableCase {
+    const char *what;
+    enum { Stored, NoDatabase, Locked } hive;
+    DWORD type;
+    std::string data;
+};
+
+void PrintTo(const UnreadableCase &testCase, std::ostream *stream) {
+    *stream << testCase.what;
+}
+
+class UnreadablePasswordTest : public SystemLibraryTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {
+protected:
+    // The answer to entering the password whose hash is stored in the
+    // prompt, and the prompt's line about the stored password.
+    std::int32_t VerifyReadingTheLine(QString &line) {
+        WhenDialogShows([&line](QDialog &dialog) {
+            if (const auto *label = dialog.findChild<QLabel *>("lblUnreadable"))
+                line = label->isVisible() ? label->text() : QString();
+            Fill(dialog, "ebPassword", QStringLiteral("pass"));
+            Press(dialog, QDialogButtonBox::Ok);
+        });
+        return FVerify(0);
+    }
+};
+
+TEST_P(UnreadablePasswordTest, RefusesEveryEntryAndSaysSo) {
+    const UnreadableCase &testCase = GetParam();
+    std::unique_ptr<THiveLock> lock;
+    if (testCase.hive == UnreadableCase::Stored)
+        Store(DesktopKey, HashValue, testCase.type, testCase.data);
+    if (testCase.hive == UnreadableCase::NoDatabase)
+        Spoil();
+    if (testCase.hive == UnreadableCase::Locked) {
+        StorePasswordOf("pass");
+        lock = Lock();
+    }
+
+    const TDialogCounter dialogs;
+    QString line;
+    EXPECT_EQ(VerifyReadingTheLine(line), 0);
+    EXPECT_EQ(dialogs.Count(), 1);
+    EXPECT_TRUE(line.contains(QStringLiteral("cannot be read"))) << line.toStdString();
+}
+
+const std::string HashOfPass = "$argon2id$v=19$m=65536,t=2,p=1$";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hive, UnreadablePasswordTest,
+    ::testing::Values(
+        UnreadableCase{"NotAHash", UnreadableCase::Stored, REG_SZ, std::string("pass\0", 5)},
+        UnreadableCase{"NotText", UnreadableCase::Stored, REG_DWORD, std::string("\1\0\0\0", 4)},
+        UnreadableCase{"MalformedHash", UnreadableCase::Stored, REG_SZ, HashOfPass + "!!"},
+        UnreadableCase{"TooLongForAHash", UnreadableCase::Stored, REG_SZ, HashOfPass + std::string(200, 'A')},
+        UnreadableCase{"HiveNoDatabase", UnreadableCase::NoDatabase, REG_NONE, {}},
+        UnreadableCase{"HiveLockedBeyondTheWait", UnreadableCase::Locked, REG_NONE, {}}),
+    [](const auto &testCase) { return std::string(testCase.param.what); });
+
+TEST_F(SystemLibraryTest, ReadablePasswordPromptHasNoLineAboutIt) {
+    StorePasswordOf("pass");
+    bool line = true;
+    WhenDialogShows([&line](QDialog &dialog) {
+        line = dialog.findChild<QLabel *>("lblUnreadable") != nullptr;
+        Fill(dialog, "ebPassword", QStringLiteral("pass"));
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_NE(FVerify(0), 0);
+    EXPECT_FALSE(line);
+}
 
 TEST_F(SystemLibraryTest, PromptAnswersByTheEnteredPassword) {
     StorePasswordOf("Grüße 42");

@@ -14,6 +14,7 @@ enum Switch : unsigned {
     TypeSwitch = 2,
     DataSwitch = 4,
     ForceSwitch = 8,
+    OverwriteSwitch = 16,
 };
 
 struct OperationForm {
@@ -29,7 +30,7 @@ constexpr std::array Forms = {
                   "tumblewick-reg add KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]"},
     OperationForm{"delete", 1, ValueSwitch | ForceSwitch,
                   "tumblewick-reg delete KEY [/v NAME | /ve] [/f]"},
-    OperationForm{"export", 2, 0, "tumblewick-reg export KEY FILE"},
+    OperationForm{"export", 2, OverwriteSwitch, "tumblewick-reg export KEY FILE [/y]"},
     OperationForm{"import", 1, 0, "tumblewick-reg import FILE"},
 };
 
@@ -88,6 +89,9 @@ Arguments ParseArguments(const std::vector<std::string> &words) {
         } else if (EqualsIgnoringCase(word, "/f")) {
             given |= ForceSwitch;
             arguments.force = true;
+        } else if (EqualsIgnoringCase(word, "/y")) {
+            given |= OverwriteSwitch;
+            arguments.overwrite = true;
         } else {
             arguments.operands.push_back(word);
         }

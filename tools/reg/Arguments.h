@@ -5,7 +5,7 @@
 //   query  KEY [/v NAME | /ve]
 //   add    KEY [/v NAME | /ve] [/t TYPE] [/d DATA] [/f]
 //   delete KEY [/v NAME | /ve] [/f]
-//   export KEY FILE
+//   export KEY FILE [/y]
 //   import FILE
 //
 // Operations and switches are matched without regard to letter case. Any
@@ -25,6 +25,7 @@ struct Arguments {
     std::optional<std::string> type;      // /t
     std::optional<std::string> data;      // /d
     bool force = false;                   // /f
+    bool overwrite = false;               // /y: export onto an existing file
 };
 
 // The arguments after the program name, checked against the operation's

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace regtool {
 namespace {
@@ -101,8 +102,33 @@ std::vector<KeySection> CollectTree(const std::string &top) {
     throw ToolError("Cannot " + std::string(action) + " " + file + ": " + std::strerror(errno));
 }
 
+// True when file, by whatever name, is the hive file or one of SQLite's
+// journal files beside it.
+bool IsPartOfHive(const struct stat &file) {
+    const std::string hive = RegGetHiveFile();
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        struct stat part {};
+        if (::stat((hive + suffix).c_str(), &part) == 0 && part.st_dev == file.st_dev &&
+            part.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// Refuses an existing file unless /y was given, and the hive's own files always.
+void CheckExportTarget(const std::string &file, bool overwrite) {
+    struct stat existing {};
+    if (::stat(file.c_str(), &existing) != 0)
+        return;
+    if (IsPartOfHive(existing))
+        throw ToolError("Cannot export onto " + file + ": it is the registry file itself");
+    if (!overwrite)
+        throw ToolError("File " + file + " exists; use /y to overwrite it");
+}
+
 void Export(const Arguments &arguments) {
     const std::string &file = arguments.operands[1];
+    CheckExportTarget(file, arguments.overwrite);
     // The whole text is made before the file is touched, so a key that cannot
     // be read leaves any file of that name as it was.
     const std::string text =
@@ -159,7 +185,8 @@ void PrintHelp(std::ostream &out) {
     out << "KEY is HKCU\\path or HKEY_CURRENT_USER\\path; /ve names the unnamed value.\n"
            "TYPE is REG_SZ (the default), REG_EXPAND_SZ, REG_BINARY (hex bytes, such as "
            "0102ff)\n"
-           "or REG_DWORD (decimal, or 0x and hex). FILE is in the REGEDIT4 format.\n";
+           "or REG_DWORD (decimal, or 0x and hex). FILE is in the REGEDIT4 format;\n"
+           "export writes onto an existing FILE only with /y.\n";
 }
 
 // A message that became several lines (a name with a line break in it) is

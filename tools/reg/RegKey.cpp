@@ -43,6 +43,9 @@ KeySizes QuerySizes(HKEY key, std::string_view path) {
 } // namespace
 
 std::string RegistryErrorText(LONG error) {
+    // The hive's own reason names its file and the cause.
+    if (std::string failure = RegGetHiveFailure(); !failure.empty())
+        return failure;
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
         return "not found";
@@ -128,32 +131,42 @@ std::vector<std::string> RegKey::SubKeyNames() const {
     }
 }
 
-bool RegKey::ValueAt(DWORD index, bool withData, RegValue &value) const {
+bool RegKey::ValueAt(DWORD index, bool withData, ValueBuffers &buffers, RegValue &value) const {
     for (;;) {
-        const KeySizes sizes = QuerySizes(FKey, FPath);
-        std::string name(sizes.maxValueNameLength + 1, '\0');
-        // One spare byte, so that the buffer exists even when all data are empty.
-        value.data.assign(sizes.maxValueLength + 1, 0);
-        DWORD nameSize = static_cast<DWORD>(name.size());
-        DWORD dataSize = static_cast<DWORD>(value.data.size());
-        const LONG error = RegEnumValueA(FKey, index, name.data(), &nameSize, nullptr, &value.type,
-                                         withData ? value.data.data() : nullptr, &dataSize);
+        if (buffers.name.empty()) {
+            const KeySizes sizes = QuerySizes(FKey, FPath);
+            buffers.name.assign(sizes.maxValueNameLength + 1, '\0');
+            // One spare byte, so that the buffer exists even when all data are empty.
+            buffers.data.assign(sizes.maxValueLength + 1, 0);
+        }
+        DWORD nameSize = static_cast<DWORD>(buffers.name.size());
+        DWORD dataSize = static_cast<DWORD>(buffers.data.size());
+        const LONG error =
+            RegEnumValueA(FKey, index, buffers.name.data(), &nameSize, nullptr, &value.type,
+                          withData ? buffers.data.data() : nullptr, &dataSize);
         if (error == ERROR_NO_MORE_ITEMS)
             return false;
-        if (error == ERROR_MORE_DATA)
-            continue; // a longer value arrived meanwhile; size up and retry
+        if (error == ERROR_MORE_DATA) {
+            // A longer value arrived meanwhile; size up and retry.
+            buffers.name.clear();
+            continue;
+        }
         if (error != ERROR_SUCCESS)
             Fail(KeyWhat("Cannot read the values of", FPath), error);
-        value.name.assign(name.data(), nameSize);
-        value.data.resize(dataSize);
+        value.name.assign(buffers.name.data(), nameSize);
+        if (withData)
+            value.data.assign(buffers.data.begin(), buffers.data.begin() + dataSize);
+        else
+            value.data.assign(dataSize, 0);
         return true;
     }
 }
 
 std::vector<RegValue> RegKey::Values() const {
     std::vector<RegValue> values;
+    ValueBuffers buffers;
     RegValue value;
-    for (DWORD index = 0; ValueAt(index, true, value); ++index)
+    for (DWORD index = 0; ValueAt(index, true, buffers, value); ++index)
         values.push_back(value);
     return values;
 }
@@ -161,9 +174,10 @@ std::vector<RegValue> RegKey::Values() const {
 std::optional<RegValue> RegKey::FindValue(std::string_view name) const {
     // Listing without data finds the stored spelling without fetching the
     // data of other values, which the hive may refuse.
+    ValueBuffers buffers;
     RegValue value;
     DWORD index = 0;
-    while (ValueAt(index, false, value) && !EqualsIgnoringCase(value.name, name))
+    while (ValueAt(index, false, buffers, value) && !EqualsIgnoringCase(value.name, name))
         ++index;
     if (!EqualsIgnoringCase(value.name, name))
         return std::nullopt;

@@ -41,8 +41,15 @@ public:
 private:
     RegKey(HKEY key, std::string path) : FKey(key), FPath(std::move(path)) {}
 
-    // One value by its index; false past the last one.
-    bool ValueAt(DWORD index, bool withData, RegValue &value) const;
+    // Buffers sized for the key's longest value name and data, kept from one
+    // value to the next; empty until the first value is read.
+    struct ValueBuffers {
+        std::string name;
+        std::vector<BYTE> data;
+    };
+    // One value by its index; false past the last one. Without data only
+    // the size is read (value.data holds that many zero bytes).
+    bool ValueAt(DWORD index, bool withData, ValueBuffers &buffers, RegValue &value) const;
 
     HKEY FKey = nullptr;
     std::string FPath;

@@ -23,27 +23,27 @@ std::string HivePathOf(sqlite3 *database) {
 class Hive::Transaction {
 public:
     enum Kind { Read, Write };
-    Transaction(const Hive &hive, Kind kind) : FDatabase(hive.FDatabase) {
+    Transaction(Hive &hive, Kind kind) : FStatements(*hive.FStatements) {
         if (kind == Write && !hive.FReadOnlyReason.empty())
             throw ReadOnlyHive();
-        Execute(FDatabase, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN");
+        Execute(FStatements, kind == Write ? "BEGIN IMMEDIATE" : "BEGIN");
     }
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     ~Transaction() {
         if (FOpen)
-            sqlite3_exec(FDatabase, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_exec(FStatements.Database(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     LONG Commit(LONG result) {
         if (result == ERROR_SUCCESS) {
-            Execute(FDatabase, "COMMIT");
+            Execute(FStatements, "COMMIT");
             FOpen = false;
         }
         return result;
     }
 
 private:
-    sqlite3 *FDatabase;
+    StatementCache &FStatements;
     bool FOpen = true;
 };
 
@@ -74,7 +74,12 @@ template <typename Operation> LONG Hive::Guarded(Operation operation) {
     }
 }
 
+Hive::Hive(sqlite3 *database, std::string readOnlyReason)
+    : FDatabase(database), FStatements(std::make_unique<StatementCache>(database)),
+      FReadOnlyReason(std::move(readOnlyReason)) {}
+
 Hive::~Hive() {
+    FStatements.reset();
     sqlite3_close_v2(FDatabase);
 }
 
@@ -95,12 +100,12 @@ bool SplitKeyPath(std::string_view path, std::vector<std::string_view> &componen
 }
 
 bool Hive::KeyExists(KeyId key) {
-    Statement query(FDatabase, "SELECT 1 FROM keys WHERE id = ?");
+    Statement query(*FStatements, "SELECT 1 FROM keys WHERE id = ?");
     return query.Bind(1, key).Step();
 }
 
 KeyId Hive::FindChild(KeyId parent, std::string_view name) {
-    Statement query(FDatabase, "SELECT id FROM keys WHERE parent = ? AND name = ? COLLATE NOCASE");
+    Statement query(*FStatements, "SELECT id FROM keys WHERE parent = ? AND name = ? COLLATE NOCASE");
     return query.Bind(1, parent).Bind(2, name).Step() ? query.Integer(0) : 0;
 }
 
@@ -116,7 +121,7 @@ KeyId Hive::FindPath(KeyId base, const std::vector<std::string_view> &components
 
 std::string Hive::KeyPath(KeyId key) {
     std::string path;
-    Statement query(FDatabase, "SELECT parent, name FROM keys WHERE id = ?");
+    Statement query(*FStatements, "SELECT parent, name FROM keys WHERE id = ?");
     while (key != RootKeyId && query.Bind(1, key).Step()) {
         path = path.empty() ? query.Text(1) : query.Text(1) + '\\' + path;
         key = query.Integer(0);
@@ -127,7 +132,7 @@ std::string Hive::KeyPath(KeyId key) {
 
 bool Hive::IsDenied(std::string_view keyPath, std::string_view valueName,
                     std::string_view operation) {
-    Statement query(FDatabase, "SELECT 1 FROM denials WHERE key_path = ? AND operation = ? AND "
+    Statement query(*FStatements, "SELECT 1 FROM denials WHERE key_path = ? AND operation = ? AND "
                                "(operation = 'create' OR value_name = ?)");
     return query.Bind(1, keyPath).Bind(2, operation).Bind(3, valueName).Step();
 }
@@ -155,7 +160,7 @@ LONG Hive::CreateKey(KeyId base, std::string_view path, KeyId &result, bool &cre
             }
             if (IsDenied(keyPath, "", "create"))
                 return ERROR_ACCESS_DENIED;
-            Statement insert(FDatabase, "INSERT INTO keys(parent, name) VALUES (?, ?)");
+            Statement insert(*FStatements, "INSERT INTO keys(parent, name) VALUES (?, ?)");
             insert.Bind(1, key).Bind(2, component).Step();
             key = sqlite3_last_insert_rowid(FDatabase);
             created = true;
@@ -191,10 +196,10 @@ LONG Hive::DeleteKey(KeyId base, std::string_view path) {
         const KeyId key = FindPath(base, components);
         if (!key)
             return ERROR_FILE_NOT_FOUND;
-        Statement children(FDatabase, "SELECT 1 FROM keys WHERE parent = ?");
+        Statement children(*FStatements, "SELECT 1 FROM keys WHERE parent = ?");
         if (key == RootKeyId || children.Bind(1, key).Step())
             return ERROR_ACCESS_DENIED;
-        Statement remove(FDatabase, "DELETE FROM keys WHERE id = ?");
+        Statement remove(*FStatements, "DELETE FROM keys WHERE id = ?");
         remove.Bind(1, key).Step();
         return transaction.Commit(ERROR_SUCCESS);
     });
@@ -205,11 +210,11 @@ LONG Hive::QueryInfo(KeyId key, KeyInfo &info) {
         Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        Statement subKeys(FDatabase,
+        Statement subKeys(*FStatements,
                           "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0) "
                           "FROM keys WHERE parent = ?");
         subKeys.Bind(1, key).Step();
-        Statement values(FDatabase,
+        Statement values(*FStatements,
                          "SELECT count(*), coalesce(max(length(CAST(name AS BLOB))), 0), "
                          "coalesce(max(length(data)), 0) FROM key_values WHERE key = ?");
         values.Bind(1, key).Step();
@@ -222,7 +227,7 @@ LONG Hive::QueryInfo(KeyId key, KeyInfo &info) {
 }
 
 Hive::ChangeStamp Hive::Stamp() {
-    Statement version(FDatabase, "PRAGMA data_version");
+    Statement version(*FStatements, "PRAGMA data_version");
     version.Step();
     return {version.Integer(0), sqlite3_total_changes64(FDatabase)};
 }
@@ -231,7 +236,7 @@ std::optional<std::string> Hive::SubKeyAt(KeyId key, DWORD index) {
     const ChangeStamp stamp = Stamp();
     std::optional<std::string> name;
     if (FSubKeyCursor.Reaches(key, index, stamp)) {
-        Statement next(FDatabase, index == FSubKeyCursor.index
+        Statement next(*FStatements, index == FSubKeyCursor.index
                                       ? "SELECT name FROM keys WHERE parent = ? AND name >= ? "
                                         "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1"
                                       : "SELECT name FROM keys WHERE parent = ? AND name > ? "
@@ -239,7 +244,7 @@ std::optional<std::string> Hive::SubKeyAt(KeyId key, DWORD index) {
         if (next.Bind(1, key).Bind(2, FSubKeyCursor.name).Step())
             name = next.Text(0);
     } else {
-        Statement all(FDatabase,
+        Statement all(*FStatements,
                       "SELECT name FROM keys WHERE parent = ? ORDER BY name COLLATE NOCASE");
         all.Bind(1, key);
         for (DWORD counted = 0; all.Step(); ++counted)
@@ -257,7 +262,7 @@ std::int64_t Hive::ValueRowAt(KeyId key, DWORD index) {
     const ChangeStamp stamp = Stamp();
     std::int64_t row = 0;
     if (FValueCursor.Reaches(key, index, stamp)) {
-        Statement next(FDatabase, index == FValueCursor.index
+        Statement next(*FStatements, index == FValueCursor.index
                                       ? "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? "
                                         "ORDER BY rowid LIMIT 1"
                                       : "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? "
@@ -265,7 +270,7 @@ std::int64_t Hive::ValueRowAt(KeyId key, DWORD index) {
         if (next.Bind(1, key).Bind(2, FValueCursor.row).Step())
             row = next.Integer(0);
     } else {
-        Statement all(FDatabase, "SELECT rowid FROM key_values WHERE key = ? ORDER BY rowid");
+        Statement all(*FStatements, "SELECT rowid FROM key_values WHERE key = ? ORDER BY rowid");
         all.Bind(1, key);
         for (DWORD counted = 0; all.Step(); ++counted)
             if (counted == index) {
@@ -296,7 +301,7 @@ LONG Hive::QueryValue(KeyId key, std::string_view name, bool withData, Value &va
         Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        Statement query(FDatabase, "SELECT name, type, length(data), data FROM key_values "
+        Statement query(*FStatements, "SELECT name, type, length(data), data FROM key_values "
                                    "WHERE key = ? AND name = ? COLLATE NOCASE");
         if (!query.Bind(1, key).Bind(2, name).Step())
             return ERROR_FILE_NOT_FOUND;
@@ -321,7 +326,7 @@ LONG Hive::SetValue(KeyId key, std::string_view name, DWORD type, const BYTE *da
         if (IsDenied(KeyPath(key), name, "set"))
             return ERROR_ACCESS_DENIED;
         // Updating in place keeps the value's place in the enumeration order.
-        Statement upsert(FDatabase,
+        Statement upsert(*FStatements,
                          "INSERT INTO key_values(key, name, type, data) VALUES (?, ?, ?, ?) "
                          "ON CONFLICT(key, name COLLATE NOCASE) DO UPDATE SET "
                          "type = excluded.type, data = excluded.data");
@@ -339,7 +344,7 @@ LONG Hive::DeleteValue(KeyId key, std::string_view name) {
         Transaction transaction(*this, Transaction::Write);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        Statement remove(FDatabase,
+        Statement remove(*FStatements,
                          "DELETE FROM key_values WHERE key = ? AND name = ? COLLATE NOCASE");
         remove.Bind(1, key).Bind(2, name).Step();
         if (sqlite3_changes(FDatabase) == 0)
@@ -356,7 +361,7 @@ LONG Hive::EnumValue(KeyId key, DWORD index, bool withData, Value &value) {
         const std::int64_t row = ValueRowAt(key, index);
         if (!row)
             return ERROR_NO_MORE_ITEMS;
-        Statement query(FDatabase, "SELECT name, type, data FROM key_values WHERE rowid = ?");
+        Statement query(*FStatements, "SELECT name, type, data FROM key_values WHERE rowid = ?");
         query.Bind(1, row).Step();
         value.name = query.Text(0);
         value.type = static_cast<DWORD>(query.Integer(1));

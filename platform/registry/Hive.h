@@ -18,6 +18,8 @@ struct sqlite3;
 
 namespace registry {
 
+class StatementCache;
+
 using KeyId = std::int64_t;
 constexpr KeyId RootKeyId = 1;
 
@@ -42,8 +44,7 @@ public:
     static std::shared_ptr<Hive> ForCurrentUser(std::string &failure);
 
     // Takes the connection over. A hive with a read-only reason refuses writes.
-    Hive(sqlite3 *database, std::string readOnlyReason)
-        : FDatabase(database), FReadOnlyReason(std::move(readOnlyReason)) {}
+    Hive(sqlite3 *database, std::string readOnlyReason);
     Hive(const Hive &) = delete;
     Hive &operator=(const Hive &) = delete;
     ~Hive();
@@ -106,6 +107,7 @@ private:
     bool IsDenied(std::string_view keyPath, std::string_view valueName, std::string_view operation);
 
     sqlite3 *FDatabase;
+    std::unique_ptr<StatementCache> FStatements;
     std::string FReadOnlyReason;
     std::string FFailure;
     EnumCursor FSubKeyCursor;

@@ -12,10 +12,50 @@ void Execute(sqlite3 *database, const char *sql) {
     }
 }
 
+void Execute(StatementCache &cache, const char *sql) {
+    Statement(cache, sql).Step();
+}
+
+StatementCache::~StatementCache() {
+    for (const auto &[sql, statement] : FStatements)
+        sqlite3_finalize(statement);
+}
+
+sqlite3_stmt *StatementCache::Take(const char *sql) {
+    auto found = FStatements.find(sql);
+    if (found == FStatements.end()) {
+        sqlite3_stmt *statement = nullptr;
+        const int result = sqlite3_prepare_v3(FDatabase, sql, -1, SQLITE_PREPARE_PERSISTENT,
+                                              &statement, nullptr);
+        if (result != SQLITE_OK)
+            throw DatabaseError(result, sqlite3_errmsg(FDatabase));
+        found = FStatements.emplace(sql, statement).first;
+    }
+    return sqlite3_stmt_busy(found->second) ? nullptr : found->second;
+}
+
 Statement::Statement(sqlite3 *database, const char *sql) {
     const int result = sqlite3_prepare_v2(database, sql, -1, &FStatement, nullptr);
     if (result != SQLITE_OK)
         throw DatabaseError(result, sqlite3_errmsg(database));
+}
+
+Statement::Statement(StatementCache &cache, const char *sql) : FStatement(cache.Take(sql)) {
+    FCached = FStatement != nullptr;
+    if (!FCached) {
+        const int result = sqlite3_prepare_v2(cache.Database(), sql, -1, &FStatement, nullptr);
+        if (result != SQLITE_OK)
+            throw DatabaseError(result, sqlite3_errmsg(cache.Database()));
+    }
+}
+
+Statement::~Statement() {
+    if (FCached) {
+        sqlite3_reset(FStatement);
+        sqlite3_clear_bindings(FStatement);
+    } else {
+        sqlite3_finalize(FStatement);
+    }
 }
 
 Statement &Statement::Bind(int index, std::int64_t value) {

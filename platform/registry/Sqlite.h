@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace registry {
@@ -25,13 +26,34 @@ struct DatabaseError : std::runtime_error {
 // Runs sql, which may hold several statements; raises DatabaseError.
 void Execute(sqlite3 *database, const char *sql);
 
+// Statements prepared once per connection and text (told apart by the text's
+// address, so meant for literals), which spares parsing them at every call.
+class StatementCache {
+public:
+    explicit StatementCache(sqlite3 *database) : FDatabase(database) {}
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+    ~StatementCache();
+
+    sqlite3 *Database() const { return FDatabase; }
+    // The statement for sql, ready to bind; null when it is in use already.
+    sqlite3_stmt *Take(const char *sql);
+
+private:
+    sqlite3 *FDatabase;
+    std::unordered_map<const char *, sqlite3_stmt *> FStatements;
+};
+
 // One prepared statement; steps raise DatabaseError on failure.
 class Statement {
 public:
     Statement(sqlite3 *database, const char *sql);
+    // A statement of the cache, reset for its next use when this goes; a
+    // fresh one while the cached one is in use.
+    Statement(StatementCache &cache, const char *sql);
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
-    ~Statement() { sqlite3_finalize(FStatement); }
+    ~Statement();
 
     Statement &Bind(int index, std::int64_t value);
     Statement &Bind(int index, std::string_view text);
@@ -50,6 +72,10 @@ private:
     void Check(int result);
 
     sqlite3_stmt *FStatement = nullptr;
+    bool FCached = false;
 };
+
+// Runs one statement of the cache that yields no rows, such as BEGIN.
+void Execute(StatementCache &cache, const char *sql);
 
 } // namespace registry

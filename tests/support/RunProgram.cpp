@@ -93,8 +93,13 @@ ProgramResult RunningProgram::Result() const {
 }
 
 ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words) {
+    return RunProgram(path, words, ProgramTimeout);
+}
+
+ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words,
+                         std::chrono::milliseconds limit) {
     RunningProgram program(path, words);
-    if (const auto result = program.WaitForEnd(ProgramTimeout))
+    if (const auto result = program.WaitForEnd(limit))
         return *result;
     return program.Kill();
 }

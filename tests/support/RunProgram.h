@@ -52,6 +52,8 @@ private:
 };
 
 // Runs path with words as its arguments, in the test's environment. A
-// program still running after a few seconds is killed, which shows as a
-// signal in the status.
+// program still running after a few seconds (or after limit) is killed,
+// which shows as a signal in the status.
 ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words);
+ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words,
+                         std::chrono::milliseconds limit);

@@ -43,8 +43,9 @@ void ReadKey(HKEY key, const std::string &path, KeyTree &tree) {
 
 } // namespace
 
-ToolRun RegToolTest::Run(const std::vector<std::string> &arguments) {
-    const ProgramResult result = RunProgram(TUMBLEWICK_REG_PATH, arguments);
+ToolRun RegToolTest::Run(const std::vector<std::string> &arguments,
+                         std::chrono::milliseconds limit) {
+    const ProgramResult result = RunProgram(TUMBLEWICK_REG_PATH, arguments, limit);
     ToolRun run;
     if (WIFEXITED(result.status))
         run.exitCode = WEXITSTATUS(result.status);

@@ -5,6 +5,7 @@
 // what the registry then holds.
 #include "tests/support/TempHive.h"
 
+#include <chrono>
 #include <map>
 #include <ostream>
 #include <string>
@@ -30,7 +31,9 @@ inline void PrintTo(const StoredValue &value, std::ostream *out) {
 
 class RegToolTest : public TempHive {
 protected:
-    ToolRun Run(const std::vector<std::string> &arguments);
+    // Runs the tool, killing it when it is still running after limit.
+    ToolRun Run(const std::vector<std::string> &arguments,
+                std::chrono::milliseconds limit = std::chrono::seconds(10));
     // The tool failed as it must for bad input: code 1, nothing on standard
     // output, exactly one line on standard error, and that line mentions text.
     static void ExpectOneLineFailure(const ToolRun &run, const std::string &mentions);

@@ -43,16 +43,6 @@ INSERT INTO key_values VALUES (2, 'Kept', 1, CAST('yes' AS BLOB));
 
 class HiveFileTest : public TempHive {
 protected:
-    // Runs sql on the hive file with a connection of the test's own.
-    void Prepare(const char *sql) {
-        sqlite3 *database = nullptr;
-        ASSERT_EQ(sqlite3_open(FHiveFile.c_str(), &database), SQLITE_OK);
-        char *message = nullptr;
-        EXPECT_EQ(sqlite3_exec(database, sql, nullptr, nullptr, &message), SQLITE_OK)
-            << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(database);
-    }
     std::int64_t Pragma(const char *sql) {
         sqlite3 *database = nullptr;
         sqlite3_stmt *query = nullptr;
@@ -88,7 +78,7 @@ TEST_F(HiveFileTest, EmptyFileIsMadeAHive) {
 }
 
 TEST_F(HiveFileTest, HiveOfAnEarlierBuildIsAdoptedWithItsValues) {
-    Prepare(EarlierTables);
+    ExecuteOnFile(EarlierTables);
     EXPECT_EQ(Fetch("Software", "Kept"), (StoredValue{REG_SZ, "yes"}));
     EXPECT_EQ(Pragma("PRAGMA application_id"), OurApplicationId);
     EXPECT_EQ(Pragma("PRAGMA user_version"), 1);
@@ -110,7 +100,7 @@ class ForeignFileTest : public HiveFileTest, public ::testing::WithParamInterfac
 
 TEST_P(ForeignFileTest, IsRefusedAtOnceUnchangedAndNamed) {
     if (GetParam().sql)
-        Prepare(GetParam().sql);
+        ExecuteOnFile(GetParam().sql);
     else
         WriteBytes(std::string(8192, 'x'));
     const std::string before = Bytes();

@@ -178,4 +178,47 @@ TEST_F(HiveTest, EachProcessSeesTheHiveItsEnvironmentNames) {
     EXPECT_EQ(Fetch("First", "Name"), (StoredValue{REG_SZ, std::string("kept\0", 5)}));
 }
 
+// Enumeration goes on from where the last call was, which must never show a
+// hive older than the one each call finds.
+TEST_F(HiveTest, EnumerationAnswersByTheHiveAsEachCallFindsIt) {
+    HKEY key = Create("List");
+    for (const char *name : {"a", "b", "c", "d"}) {
+        ASSERT_EQ(SetText(key, name, name), ERROR_SUCCESS);
+        RegCloseKey(Create((std::string("List\\") + name).c_str()));
+    }
+    const auto valueAt = [&](DWORD index) {
+        char name[8];
+        DWORD size = sizeof name;
+        return RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) ==
+                       ERROR_SUCCESS
+                   ? std::string(name, size)
+                   : std::string("(none)");
+    };
+    const auto subKeyAt = [&](DWORD index) {
+        char name[8];
+        DWORD size = sizeof name;
+        return RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) ==
+                       ERROR_SUCCESS
+                   ? std::string(name, size)
+                   : std::string("(none)");
+    };
+
+    EXPECT_EQ(valueAt(0), "a");
+    EXPECT_EQ(valueAt(1), "b");
+    ASSERT_EQ(RegDeleteValueA(key, "a"), ERROR_SUCCESS);
+    EXPECT_EQ(valueAt(1), "c");
+    ExecuteOnFile("DELETE FROM key_values WHERE name = 'c'");
+    EXPECT_EQ(valueAt(1), "d");
+    EXPECT_EQ(valueAt(2), "(none)");
+
+    EXPECT_EQ(subKeyAt(0), "a");
+    EXPECT_EQ(subKeyAt(1), "b");
+    ASSERT_EQ(RegDeleteKeyA(key, "a"), ERROR_SUCCESS);
+    EXPECT_EQ(subKeyAt(1), "c");
+    ExecuteOnFile("DELETE FROM keys WHERE name = 'c'");
+    EXPECT_EQ(subKeyAt(1), "d");
+    EXPECT_EQ(subKeyAt(2), "(none)");
+    RegCloseKey(key);
+}
+
 } // namespace

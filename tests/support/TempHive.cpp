@@ -9,6 +9,9 @@
 
 namespace {
 
+// As long as the hive itself waits for a lock.
+constexpr int HiveBusyWaitMs = 5000;
+
 HKEY CreateOrFail(const std::string &keyPath) {
     HKEY key = nullptr;
     EXPECT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr,
@@ -104,6 +107,17 @@ void TempHive::Deny(const std::string &keyPath, const std::string &valueName,
     sqlite3_bind_text(insert, 3, operation.c_str(), -1, SQLITE_TRANSIENT);
     EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
     sqlite3_finalize(insert);
+    sqlite3_close(database);
+}
+
+void TempHive::ExecuteOnFile(const std::string &sql) {
+    sqlite3 *database = nullptr;
+    ASSERT_EQ(sqlite3_open(FHiveFile.c_str(), &database), SQLITE_OK);
+    sqlite3_busy_timeout(database, HiveBusyWaitMs);
+    char *message = nullptr;
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
+    sqlite3_free(message);
     sqlite3_close(database);
 }
 

@@ -56,6 +56,9 @@ protected:
     void Deny(const std::string &keyPath, const std::string &valueName,
               const std::string &operation);
 
+    // Runs sql on the hive file through a connection of the test's own, as
+    // another process would.
+    void ExecuteOnFile(const std::string &sql);
     // Makes the hive file something that is no database at all.
     void Spoil();
     // Locks the hive file, after this process has let it go (the platform

@@ -86,4 +86,15 @@ TEST_F(RegToolTest, HiveRefusalIsReportedOnOneLine) {
     EXPECT_EQ(Fetch("Software\\Locked", "v"), (StoredValue{REG_SZ, "old\0"s}));
 }
 
+TEST_F(RegToolTest, ForeignDatabaseIsNamedAndLeftAsItIs) {
+    ExecuteOnFile("CREATE TABLE keys(id INTEGER PRIMARY KEY, parent, name)");
+    const std::string before = ReadFile(FHiveFile);
+
+    const ToolRun run = Run({"add", "HKCU\\Software", "/v", "v", "/d", "1"});
+
+    ExpectOneLineFailure(run, FHiveFile.string());
+    EXPECT_NE(run.err.find("not a registry hive"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadFile(FHiveFile), before);
+}
+
 } // namespace

@@ -247,4 +247,33 @@ TEST_F(RegToolTest, MalformedImportFileIsRefusedWithItsLineAndChangesNothing) {
     }
 }
 
+TEST_F(RegToolTest, ExportOntoAnExistingFileNeedsY) {
+    StoreText("Software\\Mine", "v", "1");
+    const std::filesystem::path file = FDirectory / "existing.reg";
+    WriteFile(file, "keep me");
+
+    ExpectOneLineFailure(Run({"export", "HKCU\\Software\\Mine", file.string()}), "/y");
+    EXPECT_EQ(ReadFile(file), "keep me");
+
+    const ToolRun run = Run({"export", "HKCU\\Software\\Mine", file.string(), "/Y"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadFile(file), "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Mine]\n\"v\"=\"1\"\n\n");
+}
+
+TEST_F(RegToolTest, ExportNeverWritesOntoTheHiveWhateverItsName) {
+    StoreText("Software\\Mine", "v", "1");
+    const std::filesystem::path link = FDirectory / "link.reg";
+    std::filesystem::create_symlink(FHiveFile, link);
+    const std::filesystem::path spelledOtherwise = FDirectory / "." / FHiveFile.filename();
+    const std::string before = ReadFile(FHiveFile);
+
+    for (const std::filesystem::path &target : {FHiveFile, link, spelledOtherwise}) {
+        SCOPED_TRACE(target);
+        ExpectOneLineFailure(Run({"export", "HKCU\\Software", target.string(), "/y"}),
+                             "registry file itself");
+    }
+    EXPECT_EQ(ReadFile(FHiveFile), before);
+    EXPECT_EQ(Fetch("Software\\Mine", "v"), (StoredValue{REG_SZ, "1\0"s}));
+}
+
 } // namespace

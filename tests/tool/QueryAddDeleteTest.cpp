@@ -2,7 +2,6 @@
 #include "tests/tool/RegToolFixture.h"
 #include "version/Version.h"
 
-#include <sqlite3.h>
 #include <string>
 
 using namespace std::string_literals;
@@ -152,31 +151,23 @@ TEST_F(RegToolTest, VersionAndHelpPrintAndSucceed) {
     EXPECT_EQ(help.err, "");
 }
 
-// Hangs a chain of depth keys named "k" below the key at path, written
-// straight into the hive file: through the registry calls each key of so
-// deep a path would be slow to create.
-void HangChain(const std::filesystem::path &hiveFile, const std::string &path, int depth) {
-    sqlite3 *database = nullptr;
-    ASSERT_EQ(sqlite3_open(hiveFile.c_str(), &database), SQLITE_OK);
-    sqlite3_busy_timeout(database, 5000);
-    const std::string sql =
-        "WITH RECURSIVE chain(id) AS (SELECT (SELECT max(id) FROM keys) + 1 UNION ALL "
-        "SELECT id + 1 FROM chain LIMIT " + std::to_string(depth) + ") "
-        "INSERT INTO keys(id, parent, name) SELECT id, CASE WHEN id = (SELECT min(id) FROM "
-        "chain) THEN (SELECT id FROM keys WHERE parent = 1 AND name = '" + path +
-        "') ELSE id - 1 END, 'k' FROM chain";
-    char *message = nullptr;
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
-        << (message ? message : "");
-    sqlite3_free(message);
-    sqlite3_close(database);
+// A chain of depth keys named "k" below the top-level key name, written
+// straight into the hive file: through the registry calls each key of so deep
+// a path would be slow to create.
+std::string ChainBelow(const std::string &name, int depth) {
+    return "WITH RECURSIVE chain(id) AS (SELECT (SELECT max(id) FROM keys) + 1 UNION ALL "
+           "SELECT id + 1 FROM chain LIMIT " +
+           std::to_string(depth) +
+           ") INSERT INTO keys(id, parent, name) SELECT id, CASE WHEN id = (SELECT min(id) "
+           "FROM chain) THEN (SELECT id FROM keys WHERE parent = 1 AND name = '" +
+           name + "') ELSE id - 1 END, 'k' FROM chain";
 }
 
 TEST_F(RegToolTest, DeleteRemovesATreeOneHundredThousandKeysDeep) {
     constexpr int Depth = 100000;
     CreateKey("Deep");
     StoreText("Kept", "stays", "1");
-    HangChain(FHiveFile, "Deep", Depth);
+    ExecuteOnFile(ChainBelow("Deep", Depth));
     ASSERT_TRUE(KeyExists("Deep\\k\\k\\k"));
 
     // A hundred thousand keys are a hundred thousand deletions; under load

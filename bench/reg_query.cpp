@@ -4,9 +4,8 @@
 #include "platform/registry/Registry.h"
 #include "tests/support/RunProgram.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -80,9 +79,9 @@ void QueryOfAKey(benchmark::State &state) {
             return;
         }
     }
-    state.counters["per_value"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                        benchmark::Counter::kInvert);
+    state.counters["per_value"] = benchmark::Counter(static_cast<double>(count),
+                                                     benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
 BENCHMARK(QueryOfAKey)

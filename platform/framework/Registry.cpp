@@ -68,8 +68,8 @@ std::vector<std::string> SubKeyNames(HKEY key) {
     std::vector<char> buffer(maxLength + 1);
     for (DWORD index = 0; index < count; ++index) {
         DWORD size = static_cast<DWORD>(buffer.size());
-        if (RegEnumKeyExA(key, index, buffer.data(), &size, nullptr, nullptr, nullptr,
-                          nullptr) == ERROR_SUCCESS)
+        if (RegEnumKeyExA(key, index, buffer.data(), &size, nullptr, nullptr, nullptr, nullptr) ==
+            ERROR_SUCCESS)
             names.emplace_back(buffer.data(), size);
     }
     return names;

@@ -53,8 +53,8 @@ std::shared_ptr<Hive> Hive::ForCurrentUser(std::string &failure) {
     const std::filesystem::path path = HivePath();
     if (!open || path != openPath) {
         OpenedHiveFile file = OpenHiveFile(path);
-        open = file.database ? std::make_shared<Hive>(file.database, std::move(file.reason))
-                             : nullptr;
+        open =
+            file.database ? std::make_shared<Hive>(file.database, std::move(file.reason)) : nullptr;
         openPath = open ? path : std::filesystem::path();
         failure = open ? std::string() : std::move(file.reason);
     }
@@ -105,7 +105,8 @@ bool Hive::KeyExists(KeyId key) {
 }
 
 KeyId Hive::FindChild(KeyId parent, std::string_view name) {
-    Statement query(*FStatements, "SELECT id FROM keys WHERE parent = ? AND name = ? COLLATE NOCASE");
+    Statement query(*FStatements,
+                    "SELECT id FROM keys WHERE parent = ? AND name = ? COLLATE NOCASE");
     return query.Bind(1, parent).Bind(2, name).Step() ? query.Integer(0) : 0;
 }
 
@@ -133,7 +134,7 @@ std::string Hive::KeyPath(KeyId key) {
 bool Hive::IsDenied(std::string_view keyPath, std::string_view valueName,
                     std::string_view operation) {
     Statement query(*FStatements, "SELECT 1 FROM denials WHERE key_path = ? AND operation = ? AND "
-                               "(operation = 'create' OR value_name = ?)");
+                                  "(operation = 'create' OR value_name = ?)");
     return query.Bind(1, keyPath).Bind(2, operation).Bind(3, valueName).Step();
 }
 
@@ -237,10 +238,10 @@ std::optional<std::string> Hive::SubKeyAt(KeyId key, DWORD index) {
     std::optional<std::string> name;
     if (FSubKeyCursor.Reaches(key, index, stamp)) {
         Statement next(*FStatements, index == FSubKeyCursor.index
-                                      ? "SELECT name FROM keys WHERE parent = ? AND name >= ? "
-                                        "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1"
-                                      : "SELECT name FROM keys WHERE parent = ? AND name > ? "
-                                        "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1");
+                                         ? "SELECT name FROM keys WHERE parent = ? AND name >= ? "
+                                           "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1"
+                                         : "SELECT name FROM keys WHERE parent = ? AND name > ? "
+                                           "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1");
         if (next.Bind(1, key).Bind(2, FSubKeyCursor.name).Step())
             name = next.Text(0);
     } else {
@@ -262,11 +263,12 @@ std::int64_t Hive::ValueRowAt(KeyId key, DWORD index) {
     const ChangeStamp stamp = Stamp();
     std::int64_t row = 0;
     if (FValueCursor.Reaches(key, index, stamp)) {
-        Statement next(*FStatements, index == FValueCursor.index
-                                      ? "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? "
-                                        "ORDER BY rowid LIMIT 1"
-                                      : "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? "
-                                        "ORDER BY rowid LIMIT 1");
+        Statement next(*FStatements,
+                       index == FValueCursor.index
+                           ? "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? "
+                             "ORDER BY rowid LIMIT 1"
+                           : "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? "
+                             "ORDER BY rowid LIMIT 1");
         if (next.Bind(1, key).Bind(2, FValueCursor.row).Step())
             row = next.Integer(0);
     } else {
@@ -302,7 +304,7 @@ LONG Hive::QueryValue(KeyId key, std::string_view name, bool withData, Value &va
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
         Statement query(*FStatements, "SELECT name, type, length(data), data FROM key_values "
-                                   "WHERE key = ? AND name = ? COLLATE NOCASE");
+                                      "WHERE key = ? AND name = ? COLLATE NOCASE");
         if (!query.Bind(1, key).Bind(2, name).Step())
             return ERROR_FILE_NOT_FOUND;
         value.name = query.Text(0);

@@ -86,7 +86,8 @@ private:
         std::string name;
         std::int64_t row = 0;
         bool Reaches(KeyId wanted, DWORD wantedIndex, const ChangeStamp &now) const {
-            return wanted == key && now == stamp && (wantedIndex == index || wantedIndex == index + 1);
+            return wanted == key && now == stamp &&
+                   (wantedIndex == index || wantedIndex == index + 1);
         }
     };
 

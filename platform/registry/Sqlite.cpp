@@ -25,8 +25,8 @@ sqlite3_stmt *StatementCache::Take(const char *sql) {
     auto found = FStatements.find(sql);
     if (found == FStatements.end()) {
         sqlite3_stmt *statement = nullptr;
-        const int result = sqlite3_prepare_v3(FDatabase, sql, -1, SQLITE_PREPARE_PERSISTENT,
-                                              &statement, nullptr);
+        const int result =
+            sqlite3_prepare_v3(FDatabase, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         if (result != SQLITE_OK)
             throw DatabaseError(result, sqlite3_errmsg(FDatabase));
         found = FStatements.emplace(sql, statement).first;

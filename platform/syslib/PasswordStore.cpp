@@ -15,10 +15,8 @@ bool SodiumReady() {
     return sodium_init() >= 0;
 }
 
-
 bool IsPasswordHash(const std::string &text) {
-    return text.starts_with(HashPrefix) && text.find('\0') == std::string::npos &&
-           SodiumReady() &&
+    return text.starts_with(HashPrefix) && text.find('\0') == std::string::npos && SodiumReady() &&
            crypto_pwhash_str_needs_rehash(text.c_str(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
 }
@@ -29,7 +27,7 @@ StoredPassword ReadStoredPassword() {
     TRegistry registry;
     if (!registry.OpenKey(DesktopKey, false))
         return {registry.LastError() == ERROR_FILE_NOT_FOUND ? PasswordState::None
-                                                               : PasswordState::Unreadable,
+                                                             : PasswordState::Unreadable,
                 {}};
     // Every hash fits; longer data are no hash (ERROR_MORE_DATA).
     char data[crypto_pwhash_STRBYTES];

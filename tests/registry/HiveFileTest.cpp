@@ -3,11 +3,10 @@
 #include "platform/registry/Registry.h"
 #include "tests/support/TempHive.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <sqlite3.h>
 
 namespace {
 
@@ -108,8 +107,8 @@ TEST_P(ForeignFileTest, IsRefusedAtOnceUnchangedAndNamed) {
     const auto start = Clock::now();
     HKEY key = nullptr;
     const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, "keys", 0, KEY_ALL_ACCESS, &key);
-    const LONG created = RegCreateKeyExA(HKEY_CURRENT_USER, "keys", 0, nullptr, 0,
-                                         KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    const LONG created = RegCreateKeyExA(HKEY_CURRENT_USER, "keys", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                         nullptr, &key, nullptr);
     const std::string failure = RegGetHiveFailure();
     const auto took = Clock::now() - start;
 
@@ -124,17 +123,17 @@ TEST_P(ForeignFileTest, IsRefusedAtOnceUnchangedAndNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ForeignFileTest,
-    ::testing::Values(
-        ForeignCase{"AnotherProgramsId",
-                    "PRAGMA application_id=1234; CREATE TABLE notes(text);", "application id"},
-        ForeignCase{"TablesOfAnotherProgram",
-                    "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent, name); "
-                    "INSERT INTO keys VALUES (1, NULL, 'theirs');",
-                    "tables are not a registry hive's"},
-        ForeignCase{"NewerSchema",
-                    "PRAGMA application_id=1417106023; PRAGMA user_version=2;",
-                    "newer version"},
-        ForeignCase{"NoDatabase", nullptr, "file is not a database"}),
+    ::testing::Values(ForeignCase{"AnotherProgramsId",
+                                  "PRAGMA application_id=1234; CREATE TABLE notes(text);",
+                                  "application id"},
+                      ForeignCase{"TablesOfAnotherProgram",
+                                  "CREATE TABLE keys(id INTEGER PRIMARY KEY, parent, name); "
+                                  "INSERT INTO keys VALUES (1, NULL, 'theirs');",
+                                  "tables are not a registry hive's"},
+                      ForeignCase{"NewerSchema",
+                                  "PRAGMA application_id=1417106023; PRAGMA user_version=2;",
+                                  "newer version"},
+                      ForeignCase{"NoDatabase", nullptr, "file is not a database"}),
     [](const auto &testCase) { return std::string(testCase.param.what); });
 
 } // namespace

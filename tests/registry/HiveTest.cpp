@@ -3,9 +3,8 @@
 #include "platform/registry/Registry.h"
 #include "tests/support/TempHive.h"
 
-#include <sys/stat.h>
-
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {

@@ -2,10 +2,9 @@
 
 #include "platform/registry/Registry.h"
 
-#include <sqlite3.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <sqlite3.h>
 
 namespace {
 
@@ -59,8 +58,7 @@ void TempHive::StoreDword(const std::string &keyPath, const std::string &name, D
 
 std::optional<StoredValue> TempHive::Fetch(const std::string &keyPath, const std::string &name) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return std::nullopt;
     StoredValue value{REG_NONE, {}};
     DWORD size = 0;
@@ -78,14 +76,15 @@ std::optional<StoredValue> TempHive::Fetch(const std::string &keyPath, const std
 
 bool TempHive::KeyExists(const std::string &keyPath) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) !=
-        ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
         return false;
     RegCloseKey(key);
     return true;
 }
 
-void TempHive::CreateKey(const std::string &keyPath) { RegCloseKey(CreateOrFail(keyPath)); }
+void TempHive::CreateKey(const std::string &keyPath) {
+    RegCloseKey(CreateOrFail(keyPath));
+}
 
 void TempHive::Deny(const std::string &keyPath, const std::string &valueName,
                     const std::string &operation) {

@@ -6,9 +6,8 @@
 // what is stored in the terms a user of the registry would.
 #include "platform/WinTypes.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <string>

@@ -40,12 +40,12 @@ TEST_P(NoPasswordTest, AnswersYesWithoutAPrompt) {
     EXPECT_EQ(dialogs.Count(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hive, NoPasswordTest,
-    ::testing::Values(NoPasswordCase{"Absent", false, REG_NONE, {}},
-                      NoPasswordCase{"Empty", true, REG_SZ, std::string(1, '\0')},
-                      NoPasswordCase{"NoData", true, REG_SZ, std::string()}),
-    [](const auto &testCase) { return std::string(testCase.param.what); });
+INSTANTIATE_TEST_SUITE_P(Hive, NoPasswordTest,
+                         ::testing::Values(NoPasswordCase{"Absent", false, REG_NONE, {}},
+                                           NoPasswordCase{"Empty", true, REG_SZ,
+                                                          std::string(1, '\0')},
+                                           NoPasswordCase{"NoData", true, REG_SZ, std::string()}),
+                         [](const auto &testCase) { return std::string(testCase.param.what); });
 
 // A stored password that cannot be read: every entry is refused, and the
 // prompt says why in a line of its own.
@@ -103,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableCase{"NotAHash", UnreadableCase::Stored, REG_SZ, std::string("pass\0", 5)},
         UnreadableCase{"NotText", UnreadableCase::Stored, REG_DWORD, std::string("\1\0\0\0", 4)},
         UnreadableCase{"MalformedHash", UnreadableCase::Stored, REG_SZ, HashOfPass + "!!"},
-        UnreadableCase{"TooLongForAHash", UnreadableCase::Stored, REG_SZ, HashOfPass + std::string(200, 'A')},
+        UnreadableCase{"TooLongForAHash", UnreadableCase::Stored, REG_SZ,
+                       HashOfPass + std::string(200, 'A')},
         UnreadableCase{"HiveNoDatabase", UnreadableCase::NoDatabase, REG_NONE, {}},
         UnreadableCase{"HiveLockedBeyondTheWait", UnreadableCase::Locked, REG_NONE, {}}),
     [](const auto &testCase) { return std::string(testCase.param.what); });

@@ -34,8 +34,7 @@ protected:
                                        TUMBLEWICK_REG_PATH};
         words.insert(words.end(), arguments.begin(), arguments.end());
         const ProgramResult result = RunProgram(ChangeIdentity, words);
-        return {WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1, result.out,
-                result.err};
+        return {WIFEXITED(result.status) ? WEXITSTATUS(result.status) : -1, result.out, result.err};
     }
 
     // Files beside the hive that SQLite made and that its user cannot write.

@@ -233,56 +233,48 @@ Hive::ChangeStamp Hive::Stamp() {
     return {version.Integer(0), sqlite3_total_changes64(FDatabase)};
 }
 
-std::optional<std::string> Hive::SubKeyAt(KeyId key, DWORD index) {
-    const ChangeStamp stamp = Stamp();
-    std::optional<std::string> name;
-    if (FSubKeyCursor.Reaches(key, index, stamp)) {
-        Statement next(*FStatements, index == FSubKeyCursor.index
-                                         ? "SELECT name FROM keys WHERE parent = ? AND name >= ? "
-                                           "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1"
-                                         : "SELECT name FROM keys WHERE parent = ? AND name > ? "
-                                           "COLLATE NOCASE ORDER BY name COLLATE NOCASE LIMIT 1");
-        if (next.Bind(1, key).Bind(2, FSubKeyCursor.name).Step())
-            name = next.Text(0);
-    } else {
-        Statement all(*FStatements,
-                      "SELECT name FROM keys WHERE parent = ? ORDER BY name COLLATE NOCASE");
-        all.Bind(1, key);
-        for (DWORD counted = 0; all.Step(); ++counted)
-            if (counted == index) {
-                name = all.Text(0);
-                break;
-            }
-    }
-    if (name)
-        FSubKeyCursor = EnumCursor{key, index, stamp, *name, 0};
-    return name;
+namespace {
+
+template <typename Position> Position ColumnOf(Statement &statement);
+template <> std::string ColumnOf<std::string>(Statement &statement) {
+    return statement.Text(0);
+}
+template <> std::int64_t ColumnOf<std::int64_t>(Statement &statement) {
+    return statement.Integer(0);
 }
 
-std::int64_t Hive::ValueRowAt(KeyId key, DWORD index) {
+constexpr char SubKeysAll[] = "SELECT name FROM keys WHERE parent = ? ORDER BY name COLLATE NOCASE";
+constexpr char SubKeysSame[] = "SELECT name FROM keys WHERE parent = ? AND name >= ? COLLATE "
+                               "NOCASE ORDER BY name COLLATE NOCASE LIMIT 1";
+constexpr char SubKeysNext[] = "SELECT name FROM keys WHERE parent = ? AND name > ? COLLATE "
+                               "NOCASE ORDER BY name COLLATE NOCASE LIMIT 1";
+constexpr char ValuesAll[] = "SELECT rowid FROM key_values WHERE key = ? ORDER BY rowid";
+constexpr char ValuesSame[] =
+    "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? ORDER BY rowid LIMIT 1";
+constexpr char ValuesNext[] =
+    "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? ORDER BY rowid LIMIT 1";
+
+} // namespace
+
+template <typename Position>
+std::optional<Position> Hive::ItemAt(EnumCursor<Position> &cursor, const EnumQueries &queries,
+                                     KeyId key, DWORD index) {
     const ChangeStamp stamp = Stamp();
-    std::int64_t row = 0;
-    if (FValueCursor.Reaches(key, index, stamp)) {
-        Statement next(*FStatements,
-                       index == FValueCursor.index
-                           ? "SELECT rowid FROM key_values WHERE key = ? AND rowid >= ? "
-                             "ORDER BY rowid LIMIT 1"
-                           : "SELECT rowid FROM key_values WHERE key = ? AND rowid > ? "
-                             "ORDER BY rowid LIMIT 1");
-        if (next.Bind(1, key).Bind(2, FValueCursor.row).Step())
-            row = next.Integer(0);
+    std::optional<Position> found;
+    if (cursor.Reaches(key, index, stamp)) {
+        Statement query(*FStatements, index == cursor.index ? queries.same : queries.next);
+        if (query.Bind(1, key).Bind(2, cursor.position).Step())
+            found = ColumnOf<Position>(query);
     } else {
-        Statement all(*FStatements, "SELECT rowid FROM key_values WHERE key = ? ORDER BY rowid");
+        Statement all(*FStatements, queries.all);
         all.Bind(1, key);
-        for (DWORD counted = 0; all.Step(); ++counted)
-            if (counted == index) {
-                row = all.Integer(0);
-                break;
-            }
+        for (DWORD counted = 0; !found && all.Step(); ++counted)
+            if (counted == index)
+                found = ColumnOf<Position>(all);
     }
-    if (row)
-        FValueCursor = EnumCursor{key, index, stamp, {}, row};
-    return row;
+    if (found)
+        cursor = EnumCursor<Position>{key, index, stamp, *found};
+    return found;
 }
 
 LONG Hive::EnumKey(KeyId key, DWORD index, std::string &name) {
@@ -290,7 +282,8 @@ LONG Hive::EnumKey(KeyId key, DWORD index, std::string &name) {
         Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        std::optional<std::string> found = SubKeyAt(key, index);
+        std::optional<std::string> found =
+            ItemAt(FSubKeyCursor, {SubKeysSame, SubKeysNext, SubKeysAll}, key, index);
         if (!found)
             return ERROR_NO_MORE_ITEMS;
         name = std::move(*found);
@@ -360,11 +353,12 @@ LONG Hive::EnumValue(KeyId key, DWORD index, bool withData, Value &value) {
         Transaction transaction(*this, Transaction::Read);
         if (!KeyExists(key))
             return ERROR_KEY_DELETED;
-        const std::int64_t row = ValueRowAt(key, index);
+        const std::optional<std::int64_t> row =
+            ItemAt(FValueCursor, {ValuesSame, ValuesNext, ValuesAll}, key, index);
         if (!row)
             return ERROR_NO_MORE_ITEMS;
         Statement query(*FStatements, "SELECT name, type, data FROM key_values WHERE rowid = ?");
-        query.Bind(1, row).Step();
+        query.Bind(1, *row).Step();
         value.name = query.Text(0);
         value.type = static_cast<DWORD>(query.Integer(1));
         value.data = query.Blob(2);

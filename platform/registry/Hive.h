@@ -78,25 +78,32 @@ private:
         std::int64_t thisConnection = -1;   // total changes made here
         bool operator==(const ChangeStamp &) const = default;
     };
-    struct EnumCursor {
+    // Position is what orders the items: a subkey's name, a value's row.
+    template <typename Position> struct EnumCursor {
         KeyId key = 0;
         DWORD index = 0;
         ChangeStamp stamp;
-        // The item at index: a subkey's name, or a value's row.
-        std::string name;
-        std::int64_t row = 0;
+        Position position{}; // of the item at index
         bool Reaches(KeyId wanted, DWORD wantedIndex, const ChangeStamp &now) const {
             return wanted == key && now == stamp &&
                    (wantedIndex == index || wantedIndex == index + 1);
         }
     };
+    // The SQL that finds an item of a key (bound as the first parameter):
+    // from the cursor's item itself or the one after it (the position bound
+    // second), and every item in order.
+    struct EnumQueries {
+        const char *same;
+        const char *next;
+        const char *all;
+    };
 
     template <typename Operation> LONG Guarded(Operation operation);
     ChangeStamp Stamp();
-    // The name of the subkey at index, or nothing past the last one.
-    std::optional<std::string> SubKeyAt(KeyId key, DWORD index);
-    // The row of the value at index, or 0 past the last one.
-    std::int64_t ValueRowAt(KeyId key, DWORD index);
+    // The position of the item at index, or nothing past the last one.
+    template <typename Position>
+    std::optional<Position> ItemAt(EnumCursor<Position> &cursor, const EnumQueries &queries,
+                                   KeyId key, DWORD index);
 
     bool KeyExists(KeyId key);
     // The child of parent with that name, or 0.
@@ -111,8 +118,8 @@ private:
     std::unique_ptr<StatementCache> FStatements;
     std::string FReadOnlyReason;
     std::string FFailure;
-    EnumCursor FSubKeyCursor;
-    EnumCursor FValueCursor;
+    EnumCursor<std::string> FSubKeyCursor;
+    EnumCursor<std::int64_t> FValueCursor;
 };
 
 // Splits a subkey path at its backslashes; false when a component is empty.

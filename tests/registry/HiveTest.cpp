@@ -185,21 +185,21 @@ TEST_F(HiveTest, EnumerationAnswersByTheHiveAsEachCallFindsIt) {
         ASSERT_EQ(SetText(key, name, name), ERROR_SUCCESS);
         RegCloseKey(Create((std::string("List\\") + name).c_str()));
     }
-    const auto valueAt = [&](DWORD index) {
+    // The name an enumeration call gives, or "(none)".
+    const auto nameBy = [](auto call) {
         char name[8];
         DWORD size = sizeof name;
-        return RegEnumValueA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                       ERROR_SUCCESS
-                   ? std::string(name, size)
-                   : std::string("(none)");
+        return call(name, &size) == ERROR_SUCCESS ? std::string(name, size) : std::string("(none)");
+    };
+    const auto valueAt = [&](DWORD index) {
+        return nameBy([&](char *name, DWORD *size) {
+            return RegEnumValueA(key, index, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
     };
     const auto subKeyAt = [&](DWORD index) {
-        char name[8];
-        DWORD size = sizeof name;
-        return RegEnumKeyExA(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) ==
-                       ERROR_SUCCESS
-                   ? std::string(name, size)
-                   : std::string("(none)");
+        return nameBy([&](char *name, DWORD *size) {
+            return RegEnumKeyExA(key, index, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
     };
 
     EXPECT_EQ(valueAt(0), "a");

@@ -36,9 +36,12 @@ std::set<HKEY> &OpenKeys() {
     return keys;
 }
 
-// Why the last call of this thread failed, when the hive was the reason.
+// Why the last call failed, when the hive was the reason. It is kept for the
+// process, not per thread: the registry is also linked into the system
+// libraries, and thread-local data of a library that is unloaded again
+// outlives it in the sanitizers' view.
 std::string &HiveFailure() {
-    thread_local std::string failure;
+    static std::string failure;
     return failure;
 }
 
@@ -236,6 +239,7 @@ LONG RegDeleteKeyA(HKEY key, const char *subKey) {
 }
 
 std::string RegGetHiveFailure() {
+    std::lock_guard lock(RegistryMutex());
     return HiveFailure();
 }
 

@@ -95,10 +95,10 @@ LONG RegEnumValueA(HKEY key, DWORD index, char *valueName, DWORD *valueNameSize,
 // with ERROR_ACCESS_DENIED (deleting a tree is the caller's job).
 LONG RegDeleteKeyA(HKEY key, const char *subKey);
 
-// Beyond the Windows calls: why the last registry call of this thread failed
-// when the hive itself was the reason (ERROR_BADDB, or ERROR_ACCESS_DENIED
-// from a read-only hive), naming the hive file and the cause; empty after a
-// call that succeeded or failed for any other reason.
+// Beyond the Windows calls: why the last registry call (of any thread of the
+// process) failed when the hive itself was the reason (ERROR_BADDB, or
+// ERROR_ACCESS_DENIED from a read-only hive), naming the hive file and the
+// cause; empty after a call that succeeded or failed for any other reason.
 std::string RegGetHiveFailure();
 
 // Beyond the Windows calls: the file that holds the current user's hive, as

@@ -55,6 +55,8 @@ protected:
         EXPECT_EQ(query.out, "HKEY_CURRENT_USER\\Software\\Mine\n    v    REG_SZ    1\n");
         const ToolRun add = RunAsUser({"add", "HKCU\\Software\\Mine", "/v", "w", "/d", "2"});
         ExpectOneLineFailure(add, FHiveFile.string() + " is read-only");
+        const ToolRun remove = RunAsUser({"delete", "HKCU\\Software", "/f"});
+        ExpectOneLineFailure(remove, FHiveFile.string() + " is read-only");
         EXPECT_EQ(UnwritableJournals(), std::vector<std::string>());
     }
 };

@@ -76,8 +76,11 @@ void Delete(const Arguments &arguments) {
         throw ToolError("The root key " + FullKeyName(path) + " cannot be deleted");
     RegKey::Open(path); // says so when the key does not exist
     TRegistry registry;
-    if (!registry.DeleteKey(path))
-        throw ToolError("Cannot delete key " + FullKeyName(path) + " with all its subkeys");
+    if (!registry.DeleteKey(path)) {
+        const std::string reason = RegGetHiveFailure();
+        throw ToolError("Cannot delete key " + FullKeyName(path) + " with all its subkeys" +
+                        (reason.empty() ? "" : ": " + reason));
+    }
 }
 
 // The key and every key below it, each before its subkeys, subkeys in the

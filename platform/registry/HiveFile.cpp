@@ -2,6 +2,7 @@
 
 #include "platform/registry/Sqlite.h"
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>

@@ -1,5 +1,6 @@
 #include "platform/windows/NativeEvents.h"
 
+#include "platform/windows/CrossProcess.h"
 #include "platform/windows/DisabledWidgets.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/Lifecycle.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
 constexpr char DisabledAtomName[] = "_TUMBLEWICK_DISABLED";
 constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint8_t SentEventBit = 0x80;
@@ -38,9 +38,10 @@ void CloseToolkitWindow(HWND id) {
 
 class NativeEvents final : public QAbstractNativeEventFilter {
 public:
-    // The atom's value belongs to the X server of the application.
-    void SetAtoms(xcb_atom_t message, xcb_atom_t disabled) {
+    // The atoms' values belong to the X server of the application.
+    void SetAtoms(xcb_atom_t message, xcb_atom_t reply, xcb_atom_t disabled) {
         FMessageAtom = message;
+        FReplyAtom = reply;
         FDisabledAtom = disabled;
     }
 
@@ -96,11 +97,15 @@ private:
 
     // Delivered as if sent to the window: data[0..2] are message, wParam and
     // lParam, the last a signed 32-bit value. Words after them, which a send
-    // that waits for an answer adds, change nothing of what is delivered.
+    // that waits for an answer adds, change nothing of what is delivered:
+    // data[3] and data[4] say where and under which serial the procedure's
+    // result goes back (CrossProcess.h).
     // What another process may not send is dropped here, before any
     // procedure sees it; a window without a procedure takes the close
     // request only.
     bool OnClientMessage(const xcb_client_message_event_t &event) const {
+        if (TakeAnswer(event, FReplyAtom))
+            return true;
         if (event.type != FMessageAtom || event.format != MessageFormat)
             return false;
         const HWND window = event.window;
@@ -109,8 +114,14 @@ private:
         const LPARAM lParam = static_cast<std::int32_t>(event.data.data32[2]);
         if (!OutsideMessageAllowed(number, wParam))
             return true;
+        const xcb_window_t replyWindow = event.data.data32[3];
+        const std::uint32_t serial = event.data.data32[4];
         if (FindPlatformWindow(window))
-            Later([=] { SendMessageA(window, number, wParam, lParam); });
+            Later([=] {
+                const LRESULT result = SendMessageA(window, number, wParam, lParam);
+                if (xcb_connection_t *connection = ApplicationConnection())
+                    AnswerSentMessage(connection, replyWindow, serial, result);
+            });
         else if (IsCloseRequest(number, wParam))
             Later([window] { CloseToolkitWindow(window); });
         return true;
@@ -125,6 +136,7 @@ private:
     }
 
     xcb_atom_t FMessageAtom = XCB_ATOM_NONE;
+    xcb_atom_t FReplyAtom = XCB_ATOM_NONE;
     xcb_atom_t FDisabledAtom = XCB_ATOM_NONE;
 };
 
@@ -140,6 +152,7 @@ void InstallNativeEvents() {
     // One filter serves every application the process makes in turn.
     static NativeEvents filter;
     filter.SetAtoms(InternAtom(connection, MessageAtomName, false),
+                    InternAtom(connection, ReplyAtomName, false),
                     InternAtom(connection, DisabledAtomName, false));
     application->installNativeEventFilter(&filter);
 }

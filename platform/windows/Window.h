@@ -179,6 +179,20 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // window that is not ours.
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Flags of SendMessageTimeoutA: only the normal send is known.
+constexpr UINT SMTO_NORMAL = 0x0000;
+
+// Sends a message and waits up to timeoutMs for its answer, which it
+// writes to result. A window of ours gets it at once, as by SendMessageA; a
+// window of another process gets it as a client message and answers when it
+// is one of ours (a foreign window never answers). While the call waits
+// the application's events are served, messages sent to our windows by
+// other processes included; posted messages stay queued. Answers TRUE when
+// the answer came, FALSE when the window does not exist, no display can be
+// reached or the time ran out (result is then 0).
+LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                            UINT timeoutMs, std::uintptr_t *result);
+
 // Queues a message for the window, or for the thread when window is 0.
 // FALSE for a window that is not ours.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

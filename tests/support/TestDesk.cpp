@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <poll.h>
 #include <sys/wait.h>
 #include <xcb/xtest.h>
@@ -267,9 +266,14 @@ void TestDesk::SendMessage(xcb_window_t window, std::uint32_t message, std::uint
                       {message, wParam, static_cast<std::uint32_t>(lParam), replyWindow, serial});
 }
 
+void TestDesk::SendAnswer(xcb_window_t replyWindow, std::uint32_t serial, std::int32_t result) {
+    SendClientMessage(replyWindow, Atom("_TUMBLEWICK_REPLY"),
+                      {serial, static_cast<std::uint32_t>(result), 0, 0, 0});
+}
+
 void TestDesk::RequestClose(xcb_window_t window) {
     SendClientMessage(window, Atom("WM_PROTOCOLS"),
-                      {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0});
+                      {Atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME, 0, 0, 0});
 }
 
 void TestDesk::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
@@ -343,18 +347,25 @@ bool TestDesk::WaitForEvent(const std::function<bool(const xcb_generic_event_t &
 
 std::optional<xcb_window_t> TestDesk::WaitForClientMessage(const char *type,
                                                            std::chrono::milliseconds limit) {
+    const auto received = WaitForClientData(type, limit);
+    return received ? std::optional<xcb_window_t>(received->Window) : std::nullopt;
+}
+
+std::optional<ClientMessage> TestDesk::WaitForClientData(const char *type,
+                                                         std::chrono::milliseconds limit) {
     const xcb_atom_t atom = Atom(type);
-    xcb_window_t window = XCB_WINDOW_NONE;
-    const bool received = WaitForEvent(
+    ClientMessage received;
+    const bool found = WaitForEvent(
         [&](const xcb_generic_event_t &event) {
             if (event.response_type != XCB_CLIENT_MESSAGE)
                 return false;
             const auto &message = reinterpret_cast<const xcb_client_message_event_t &>(event);
-            window = message.window;
+            received.Window = message.window;
+            std::copy_n(message.data.data32, received.Data.size(), received.Data.begin());
             return message.type == atom;
         },
         limit);
-    return received ? std::optional<xcb_window_t>(window) : std::nullopt;
+    return found ? std::optional<ClientMessage>(received) : std::nullopt;
 }
 
 ScreenPixels TestDesk::Grab(std::int16_t x, std::int16_t y, std::uint16_t width,

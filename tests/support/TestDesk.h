@@ -6,6 +6,7 @@
 // mouse through XTest, finds windows and reads the screen. Each request is
 // finished by the server before the call returns, so that another client
 // asking right after sees the result.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -34,6 +35,12 @@ struct ScreenPixels {
                       static_cast<std::size_t>(x)];
     }
     bool operator==(const ScreenPixels &) const = default;
+};
+
+// A client message received: its window and its 32-bit data words.
+struct ClientMessage {
+    xcb_window_t Window = XCB_WINDOW_NONE;
+    std::array<std::uint32_t, 5> Data{};
 };
 
 // Key symbols of the keys the tests press (X11's keysym values); a letter's
@@ -112,6 +119,8 @@ public:
     void SendMessage(xcb_window_t window, std::uint32_t message, std::uint32_t wParam,
                      std::int32_t lParam, xcb_window_t replyWindow = XCB_WINDOW_NONE,
                      std::uint32_t serial = 0);
+    // A _TUMBLEWICK_REPLY client message, as a window of ours answers.
+    void SendAnswer(xcb_window_t replyWindow, std::uint32_t serial, std::int32_t result);
     // The window manager's close request (WM_DELETE_WINDOW) to window.
     void RequestClose(xcb_window_t window);
 
@@ -139,6 +148,9 @@ public:
     // message's window, or nothing.
     std::optional<xcb_window_t> WaitForClientMessage(const char *type,
                                                      std::chrono::milliseconds limit);
+    // As WaitForClientMessage, with the message's five data words.
+    std::optional<ClientMessage> WaitForClientData(const char *type,
+                                                   std::chrono::milliseconds limit);
 
     // What the screen shows in the rectangle.
     ScreenPixels Grab(std::int16_t x, std::int16_t y, std::uint16_t width, std::uint16_t height);

@@ -86,12 +86,25 @@ void Sync(xcb_connection_t *connection) {
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask) {
+namespace {
+
+void ChangeEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask, bool add) {
     const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
         connection, xcb_get_window_attributes(connection, window), nullptr));
     if (!attributes)
         return;
-    const std::uint32_t selected = attributes->your_event_mask | mask;
+    const std::uint32_t selected = add ? attributes->your_event_mask | mask
+                                        : attributes->your_event_mask & ~mask;
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &selected);
     xcb_flush(connection);
+}
+
+} // namespace
+
+void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask) {
+    ChangeEvents(connection, window, mask, true);
+}
+
+void DeselectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask) {
+    ChangeEvents(connection, window, mask, false);
 }

@@ -30,3 +30,6 @@ void Sync(xcb_connection_t *connection);
 // Adds mask to the events the application selects on window, keeping the
 // ones it selected before.
 void SelectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask);
+
+// Removes mask from the events the application selects on window.
+void DeselectEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32_t mask);

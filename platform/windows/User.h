@@ -16,6 +16,13 @@ HWND GetForegroundWindow();
 // the input focus. FALSE when the window does not exist.
 BOOL SetForegroundWindow(HWND window);
 
+// Sets the title of a window of ours (UTF-8); FALSE for another window.
+BOOL SetWindowTextA(HWND window, const char *text);
+
+// Copies the title of any window into text, cut to size - 1 bytes and
+// terminated, and answers its length; 0 when the window has none.
+int GetWindowTextA(HWND window, char *text, int size);
+
 // Disables or enables input to any window; a disabled window carries the
 // CARDINAL property _TUMBLEWICK_DISABLED = 1, and one of ours takes no
 // input. Answers TRUE when the window was disabled before.

@@ -1,0 +1,375 @@
+#include "idle/Launcher.h"
+
+#include "idle/Control.h"
+#include "platform/session/HiveWatch.h"
+#include "platform/session/LoginManager.h"
+#include "platform/session/Selection.h"
+#include "platform/session/ServerSaver.h"
+#include "platform/session/WindowWatch.h"
+#include "platform/windows/User.h"
+
+#include <cstdio>
+
+namespace {
+
+// The launcher's own messages, posted to its window.
+constexpr UINT WM_SERVER_SAVER = WM_APP + 16;
+constexpr UINT WM_SAVER_ENDED = WM_APP + 17;
+constexpr UINT WM_SAVER_SHOWN = WM_APP + 18;
+constexpr UINT WM_SETTINGS_CHANGED = WM_APP + 19;
+constexpr UINT WM_START_REQUEST = WM_APP + 20;
+constexpr UINT WM_END_REQUEST = WM_APP + 21;
+constexpr UINT WM_SLEEP_COMING = WM_APP + 22;
+constexpr UINT WM_WOKE_UP = WM_APP + 23;
+constexpr UINT_PTR RestartTimer = 1;
+
+// How long the foreground window may take to answer SC_SCREENSAVE; a
+// foreign window never answers, so this is also the delay it costs.
+constexpr UINT AskTimeoutMs = 500;
+constexpr std::uint32_t MsPerSecond = 1000;
+
+Launcher *TheLauncher = nullptr;
+
+void Say(const std::string &text) {
+    std::fprintf(stderr, "tumblewick-idle: %s\n", text.c_str());
+}
+
+std::uint32_t SecondsSince(std::chrono::steady_clock::time_point since) {
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - since)
+            .count());
+}
+
+} // namespace
+
+int Launcher::Run() {
+    WNDCLASSA windowClass;
+    windowClass.lpfnWndProc = &WindowProcedure;
+    windowClass.lpszClassName = LauncherClass;
+    RegisterClassA(&windowClass);
+    TheLauncher = this;
+    FWindow = CreateWindowExA(0, LauncherClass, "tumblewick-idle", WS_POPUP, 0, 0, 1, 1, 0,
+                              nullptr, nullptr, nullptr);
+    if (FWindow == 0) {
+        Say("cannot reach the X display");
+        return 1;
+    }
+    if (ClaimSelection(LauncherSelection, FWindow) != FWindow) {
+        Say("a launcher already runs on this display");
+        return 1;
+    }
+    ReadSettings();
+    if (!WatchServerSaver([this](bool on) { Post(WM_SERVER_SAVER, on ? 1 : 0); })) {
+        Say("the X server has no screen-saver extension (MIT-SCREEN-SAVER)");
+        return 1;
+    }
+    SetUpSources();
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageA(&msg, 0, 0, 0)) > 0)
+        DispatchMessageA(&msg);
+    return got == 0 ? static_cast<int>(msg.wParam) : 1;
+}
+
+void Launcher::SetUpSources() {
+    if (!WatchHive([this] { Post(WM_SETTINGS_CHANGED); }))
+        Say("the registry cannot be watched; changed settings apply after a restart");
+    switch (ServeScreenSaver(*this)) {
+    case ServiceStart::Served:
+        break;
+    case ServiceStart::NoBus:
+        Say("no session bus: only the X server's idle timer holds the saver off");
+        break;
+    case ServiceStart::NameTaken:
+        Say("another program serves org.freedesktop.ScreenSaver; its inhibitions do not reach "
+            "this launcher");
+        break;
+    }
+    FLoginManager = WatchLoginManager(LoginNotices{
+        [this] { Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock)); },
+        [this] { Post(WM_SLEEP_COMING); }, [this] { Post(WM_WOKE_UP); }});
+    if (FLoginManager && !HoldSleep())
+        Say("the login manager refused a delay lock on sleep");
+}
+
+LRESULT Launcher::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (TheLauncher && window == TheLauncher->FWindow)
+        return TheLauncher->Handle(message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void Launcher::Post(UINT message, WPARAM wParam) {
+    PostMessageA(FWindow, message, wParam, 0);
+}
+
+void Launcher::SaverEnded(void *context, BOOL) {
+    static_cast<Launcher *>(context)->Post(WM_SAVER_ENDED);
+}
+
+LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    // From other processes: answered at once, the work done in the loop.
+    case WM_IDLE_ACTIVATE:
+        if (FSettings.ScreenSaver.empty())
+            return 0;
+        Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Activate));
+        return 1;
+    case WM_IDLE_LOCK:
+        if (!CanLock())
+            return 0;
+        Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock));
+        return 1;
+    case WM_IDLE_STATUS:
+        SetWindowTextA(FWindow, Status().c_str());
+        return 1;
+    case WM_IDLE_EXIT:
+        if (FSaver && FSettings.ScreenSaveUsePassword)
+            return 0;
+        PostQuitMessage(0);
+        return 1;
+
+    case WM_SERVER_SAVER:
+        OnServerSaver(wParam != 0);
+        return 0;
+    case WM_SETTINGS_CHANGED:
+        ReadSettings();
+        return 0;
+    case WM_START_REQUEST:
+        Start(static_cast<StartReason>(wParam));
+        return 0;
+    case WM_END_REQUEST:
+        EndSaver();
+        return 0;
+    case WM_SAVER_ENDED:
+        OnSaverEnded();
+        return 0;
+    case WM_SAVER_SHOWN:
+        OnSaverShown();
+        return 0;
+    case WM_SLEEP_COMING:
+        OnSleepComing();
+        return 0;
+    case WM_WOKE_UP:
+        if (!HoldSleep())
+            Say("the login manager refused a delay lock on sleep");
+        return 0;
+    case WM_TIMER:
+        if (wParam == RestartTimer) {
+            KillTimer(FWindow, RestartTimer);
+            FRestartPending = false;
+            Start(StartReason::Restart);
+            if (!FSaver)
+                Announce(false);
+        }
+        return 0;
+    // The launcher's window lives as long as the launcher.
+    case WM_CLOSE:
+        return 0;
+    default:
+        return DefWindowProcA(FWindow, message, wParam, lParam);
+    }
+}
+
+void Launcher::ReadSettings() {
+    const DesktopSettings previous = FSettings;
+    FSettings = ReadDesktopSettings();
+    // Set only when it changes, so that `xset s off` holds until then.
+    if (!FSettingsRead || FSettings.ScreenSaveTimeOut != previous.ScreenSaveTimeOut)
+        SetServerSaverTimeout(static_cast<std::uint32_t>(FSettings.ScreenSaveTimeOut));
+    FSettingsRead = true;
+}
+
+void Launcher::OnServerSaver(bool on) {
+    FServerSaverOn = on;
+    if (!on || Running() || !FSettings.ScreenSaveActive || FSettings.ScreenSaver.empty())
+        return;
+    if (FInhibitions.Held()) {
+        // The wait starts again, so that the saver comes one full wait
+        // after the last inhibition ends.
+        ResetServerIdle();
+        return;
+    }
+    Start(StartReason::Idle);
+}
+
+bool Launcher::CanLock() const {
+    return FSettings.ScreenSaveUsePassword && !FSettings.ScreenSaver.empty();
+}
+
+bool Launcher::ForegroundSwallowsStart() {
+    const HWND foreground = GetForegroundWindow();
+    if (foreground == 0 || foreground == FWindow)
+        return false;
+    std::uintptr_t answer = 0;
+    // A running saver answers 1; the default handling, a foreign window
+    // and silence all mean: start.
+    return SendMessageTimeoutA(foreground, WM_SYSCOMMAND, SC_SCREENSAVE, 0, SMTO_NORMAL,
+                               AskTimeoutMs, &answer) &&
+           answer != 0;
+}
+
+void Launcher::Start(StartReason reason) {
+    if (Running() || FSettings.ScreenSaver.empty() ||
+        (reason == StartReason::Lock && !CanLock()))
+        return;
+    // A lock, or the coming sleep, covers the screen whatever runs in front.
+    if ((reason == StartReason::Idle || reason == StartReason::Activate) &&
+        ForegroundSwallowsStart())
+        return;
+    if (reason == StartReason::Idle && !FServerSaverOn)
+        return;
+    std::string commandLine = SaverCommandLine(FSettings.ScreenSaver, "/s");
+    STARTUPINFOA startup;
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        Say("cannot start the screen saver " + FSettings.ScreenSaver);
+        return;
+    }
+    FSaver = process.hProcess;
+    FStartedAt = Clock::now();
+    FEndingOnPurpose = false;
+    FSaverShown = false;
+    RegisterWaitForSingleObject(&FSaverWait, FSaver, &SaverEnded, this, INFINITE, 0);
+    WatchForWindowOf(static_cast<pid_t>(process.dwProcessId), [this] { Post(WM_SAVER_SHOWN); });
+    Announce(true);
+}
+
+void Launcher::OnSaverEnded() {
+    if (!FSaver)
+        return;
+    DWORD exitCode = 0;
+    GetExitCodeProcess(FSaver, &exitCode);
+    UnregisterWait(FSaverWait);
+    CloseHandle(FSaver);
+    FSaver = nullptr;
+    FSaverWait = nullptr;
+    StopWindowWatch();
+    const auto ranFor = std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
+    const bool failed = exitCode != 0 && !FEndingOnPurpose;
+    if (!failed) {
+        FPacing.Reset();
+    } else if (FSettings.ScreenSaveUsePassword) {
+        const RestartPacing::Duration wait = FPacing.AfterFailure(ranFor);
+        Say("the screen saver failed (exit code " + std::to_string(exitCode) + ") after " +
+            std::to_string(ranFor.count()) + " ms; starting it again" +
+            (wait.count() > 0 ? " in " + std::to_string(wait.count()) + " ms" : ""));
+        if (wait.count() > 0) {
+            FRestartPending = true;
+            SetTimer(FWindow, RestartTimer, static_cast<UINT>(wait.count()), nullptr);
+            return;
+        }
+        Start(StartReason::Restart);
+        if (FSaver)
+            return;
+    } else {
+        Say("the screen saver failed (exit code " + std::to_string(exitCode) + ") after " +
+            std::to_string(ranFor.count()) + " ms");
+    }
+    if (FSleepWaiting) {
+        FSleepWaiting = false;
+        ReleaseSleep();
+    }
+    Announce(false);
+}
+
+void Launcher::OnSaverShown() {
+    FSaverShown = true;
+    if (FSleepWaiting) {
+        FSleepWaiting = false;
+        ReleaseSleep();
+    }
+}
+
+void Launcher::OnSleepComing() {
+    if (CanLock()) {
+        Start(StartReason::Sleep);
+        if (Running() && !FSaverShown) {
+            FSleepWaiting = true;
+            return;
+        }
+    }
+    ReleaseSleep();
+}
+
+void Launcher::EndSaver() {
+    if (FRestartPending) {
+        KillTimer(FWindow, RestartTimer);
+        FRestartPending = false;
+        Announce(false);
+    }
+    if (FSaver) {
+        FEndingOnPurpose = true;
+        TerminateProcess(FSaver, 0);
+    }
+}
+
+void Launcher::Announce(bool active) {
+    if (active == FActive)
+        return;
+    FActive = active;
+    if (active)
+        FActiveSince = Clock::now();
+    AnnounceActiveChanged(active);
+}
+
+std::string Launcher::Status() {
+    std::string status = "active: ";
+    status += FActive ? "yes, for " + std::to_string(SecondsSince(FActiveSince)) + " s" : "no";
+    status += "\nidle: " + std::to_string(GetSessionIdleTime()) + " s";
+    status += "\nsaver: " + (FSettings.ScreenSaver.empty() ? "(None)" : FSettings.ScreenSaver);
+    if (!FSettings.ScreenSaveActive)
+        status += " (not started on idle)";
+    if (!FInhibitions.Held())
+        status += "\ninhibited: no";
+    for (const Inhibition &held : FInhibitions.All())
+        status += "\ninhibited by: " + held.Application + " (" + held.Caller + "): " + held.Reason;
+    return status;
+}
+
+std::uint32_t Launcher::Inhibit(const std::string &caller, const std::string &application,
+                                const std::string &reason) {
+    return FInhibitions.Add(caller, application, reason);
+}
+
+void Launcher::UnInhibit(const std::string &caller, std::uint32_t cookie) {
+    FInhibitions.Remove(caller, cookie);
+}
+
+void Launcher::CallerLeft(const std::string &caller) {
+    FInhibitions.RemoveCaller(caller);
+}
+
+bool Launcher::GetActive() {
+    return FActive;
+}
+
+bool Launcher::SetActive(bool active) {
+    if (active) {
+        if (FSettings.ScreenSaver.empty())
+            return false;
+        Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Activate));
+        return true;
+    }
+    // Only the password ends a protected saver.
+    if (FSettings.ScreenSaveUsePassword && Running())
+        return false;
+    Post(WM_END_REQUEST);
+    return true;
+}
+
+std::uint32_t Launcher::GetActiveTime() {
+    return FActive ? SecondsSince(FActiveSince) : 0;
+}
+
+std::uint32_t Launcher::GetSessionIdleTime() {
+    return ServerIdleMilliseconds() / MsPerSecond;
+}
+
+void Launcher::SimulateUserActivity() {
+    ResetServerIdle();
+}
+
+void Launcher::Lock() {
+    Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock));
+}

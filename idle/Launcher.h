@@ -1,0 +1,81 @@
+#pragma once
+
+// The idle launcher of one display: starts the chosen saver with /s when
+// the X server's own saver timer says the desktop is idle, on a lock
+// request and before the machine sleeps; serves the session bus's
+// screen-saver interface; and starts a password-protected saver again at
+// once when it fails, so that a crash never uncovers the desktop.
+#include "desk/DesktopSettings.h"
+#include "idle/Inhibitions.h"
+#include "idle/RestartPacing.h"
+#include "platform/kernel/Process.h"
+#include "platform/session/ScreenSaverService.h"
+#include "platform/windows/Window.h"
+
+#include <chrono>
+#include <string>
+
+class Launcher final : public ScreenSaverRequests {
+public:
+    Launcher() = default;
+    Launcher(const Launcher &) = delete;
+    Launcher &operator=(const Launcher &) = delete;
+
+    // Runs on this display until asked to end; answers the exit code: 1
+    // when the display cannot be reached or another launcher runs on it.
+    int Run();
+
+    std::uint32_t Inhibit(const std::string &caller, const std::string &application,
+                          const std::string &reason) override;
+    void UnInhibit(const std::string &caller, std::uint32_t cookie) override;
+    void CallerLeft(const std::string &caller) override;
+    bool GetActive() override;
+    bool SetActive(bool active) override;
+    std::uint32_t GetActiveTime() override;
+    std::uint32_t GetSessionIdleTime() override;
+    void SimulateUserActivity() override;
+    void Lock() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    enum class StartReason { Idle, Activate, Lock, Sleep, Restart };
+
+    static LRESULT WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static void SaverEnded(void *context, BOOL timedOut);
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // Messages to the launcher's own window, handled in its loop one by one.
+    void Post(UINT message, WPARAM wParam = 0);
+    void SetUpSources();
+
+    void ReadSettings();
+    void OnServerSaver(bool on);
+    void Start(StartReason reason);
+    bool ForegroundSwallowsStart();
+    void OnSaverEnded();
+    void OnSaverShown();
+    void OnSleepComing();
+    void EndSaver();
+    void Announce(bool active);
+
+    bool Running() const { return FSaver != nullptr || FRestartPending; }
+    bool CanLock() const;
+    std::string Status();
+
+    HWND FWindow = 0;
+    DesktopSettings FSettings;
+    bool FSettingsRead = false;
+    bool FServerSaverOn = false;
+    Inhibitions FInhibitions;
+    RestartPacing FPacing;
+    HANDLE FSaver = nullptr;
+    HANDLE FSaverWait = nullptr;
+    Clock::time_point FStartedAt;
+    Clock::time_point FActiveSince;
+    bool FActive = false;
+    bool FEndingOnPurpose = false;
+    bool FRestartPending = false;
+    bool FSaverShown = false;
+    bool FLoginManager = false;
+    // Sleep is held back until the saver's window is up.
+    bool FSleepWaiting = false;
+};

@@ -1,0 +1,15 @@
+#include "idle/RestartPacing.h"
+
+#include <algorithm>
+
+RestartPacing::Duration RestartPacing::AfterFailure(Duration ranFor) {
+    if (ranFor >= QuickFailure) {
+        FQuickFailures = 0;
+        return Duration::zero();
+    }
+    ++FQuickFailures;
+    if (FQuickFailures <= ImmediateRetries)
+        return Duration::zero();
+    // The run itself counts towards the spacing between two starts.
+    return std::max(Duration::zero(), MinRestartSpacing - ranFor);
+}

@@ -1,0 +1,83 @@
+// A screen that is protected stays covered: a running saver swallows the
+// start request, a password-protected saver that is killed comes back at
+// once, and the login manager's lock request and coming sleep bring the
+// saver up, sleep waiting until it is.
+#include "tests/idle/IdleFixture.h"
+#include "tests/support/Poll.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+
+namespace {
+
+using ProtectionTest = IdleTest;
+
+TEST_F(ProtectionTest, RunningSaverSwallowsTheStartRequest) {
+    // Started as the Screen Saver page's "Preview" starts it, before the wait.
+    RunningProgram preview(TUMBLEWICK_EXECUTABLE, {"/s"});
+    ASSERT_TRUE(preview.Started());
+    const auto saver = WaitForSaver();
+    ASSERT_TRUE(saver);
+    ASSERT_TRUE(PollUntil([&] { return FDesk.FocusWindow() == *saver; }, SaverLimit));
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    EXPECT_FALSE(PollUntil([&] { return SaverWindows().size() > 1; }, HoldOffPeriod));
+    const auto status = Status();
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("active: no"), std::string::npos) << *status;
+}
+
+TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+    const auto first = WaitForSaver();
+    ASSERT_TRUE(first);
+    const pid_t process = ProcessOf(*first);
+    ASSERT_GT(process, 0);
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    const auto second = WaitForSaver(process);
+    ASSERT_TRUE(second) << FLauncher->Kill().err;
+    EXPECT_NE(ProcessOf(*second), process);
+    const ProgramResult launcher = FLauncher->Kill();
+    EXPECT_NE(launcher.err.find("the screen saver failed (exit code 137)"), std::string::npos)
+        << launcher.err;
+}
+
+TEST_F(ProtectionTest, LoginManagersLockRequestStartsTheSaver) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLoginManager());
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_TRUE(CallLoginManager("RequestLock"));
+    EXPECT_TRUE(WaitForSaver());
+}
+
+TEST_F(ProtectionTest, SleepWaitsUntilTheSaverIsUp) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLoginManager());
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    const auto covered = CallLoginManager("Suspend");
+    ASSERT_TRUE(covered);
+    EXPECT_TRUE(*covered);
+    // After waking, the next sleep is held back again, and finds the saver up.
+    const auto again = CallLoginManager("Suspend");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(*again);
+    EXPECT_EQ(SaverWindows().size(), 1u);
+}
+
+TEST_F(ProtectionTest, SleepWithoutThePasswordIsNotHeldBack) {
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLoginManager());
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    const auto covered = CallLoginManager("Suspend");
+    ASSERT_TRUE(covered) << FLoginManager->Kill().err;
+    EXPECT_FALSE(*covered);
+    EXPECT_TRUE(SaverWindows().empty());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 // talk to the launcher running on this display.
 #include "idle/Control.h"
 #include "idle/Launcher.h"
+#include "version/Version.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,7 +46,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (argc == 2 && std::strcmp(option, "--version") == 0) {
-        std::printf("tumblewick-idle %s\n", TUMBLEWICK_VERSION);
+        std::printf("tumblewick-idle %s\n", TumblewickVersion);
         return 0;
     }
     for (const Command &command : Commands) {

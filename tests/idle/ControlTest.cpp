@@ -2,6 +2,7 @@
 // display, and the options that need no launcher.
 #include "tests/idle/IdleFixture.h"
 #include "tests/support/Poll.h"
+#include "version/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,14 @@ TEST_F(ControlTest, ExitLeavesAProtectedSaverCovering) {
 struct OptionCase {
     std::vector<std::string> Words;
     int ExitCode;
-    const char *Out;
+    std::string Out;
     const char *Err;
 };
 
 TEST(IdleOptionsTest, HelpVersionAndMistakes) {
     const OptionCase cases[] = {
         {{"--help"}, 0, "Usage: tumblewick-idle [OPTION]", ""},
-        {{"--version"}, 0, "tumblewick-idle " TUMBLEWICK_VERSION "\n", ""},
+        {{"--version"}, 0, "tumblewick-idle " + std::string(TumblewickVersion) + "\n", ""},
         {{"--frobnicate"}, 1, "", "unknown option '--frobnicate'"},
         {{"--status", "--lock"}, 1, "", "one option at most"},
     };

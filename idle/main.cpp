@@ -2,6 +2,7 @@
 // talk to the launcher running on this display.
 #include "idle/Control.h"
 #include "idle/Launcher.h"
+#include "platform/kernel/Kernel.h"
 #include "version/Version.h"
 
 #include <cstdio>
@@ -35,9 +36,7 @@ constexpr Command Commands[] = {
     {"--exit", WM_IDLE_EXIT},
 };
 
-} // namespace
-
-int main(int argc, char **argv) {
+int Run(int argc, char **argv) {
     if (argc == 1)
         return Launcher().Run();
     const char *option = argv[1];
@@ -59,4 +58,12 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "tumblewick-idle: one option at most\n");
     std::fprintf(stderr, "Try 'tumblewick-idle --help'.\n");
     return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    // Ends at once, without tearing down the application object and the
+    // bus connections that live as long as the process.
+    ExitProcess(static_cast<UINT>(Run(argc, argv)));
 }

@@ -3,6 +3,7 @@
 #include "platform/windows/Display.h"
 
 #include <QAbstractNativeEventFilter>
+#include <algorithm>
 #include <QCoreApplication>
 #include <xcb/screensaver.h>
 

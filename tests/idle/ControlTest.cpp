@@ -46,7 +46,8 @@ TEST_F(ControlTest, LockNeedsThePassword) {
     EXPECT_NE(refused.err.find("Password protected"), std::string::npos) << refused.err;
     StorePasswordProtected(true);
     // Taken once the launcher has read the changed setting.
-    ASSERT_TRUE(PollUntil([this] { return ExitCodeOf(Idle({"--lock"})) == 0; }, SaverLimit));
+    ASSERT_TRUE(PollUntil([this] { return ExitCodeOf(Idle({"--lock"})) == 0; }, SaverLimit))
+        << FLauncher->Kill().err;
     EXPECT_TRUE(WaitForSaver());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFileSystemWatcher>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -21,6 +22,10 @@ struct HiveState {
     std::uintmax_t LogSize = 0;
     bool operator==(const HiveState &) const = default;
 };
+
+// Longer than any one write of the hive takes, well within the two seconds
+// in which a changed setting must apply.
+constexpr int SettleMs = 500;
 
 std::filesystem::path LogPath(const std::filesystem::path &hive) {
     return hive.string() + "-wal";
@@ -54,6 +59,8 @@ public:
         const auto onEvent = [this](const QString &) { Look(); };
         QObject::connect(&FWatcher, &QFileSystemWatcher::directoryChanged, onEvent);
         QObject::connect(&FWatcher, &QFileSystemWatcher::fileChanged, onEvent);
+        FSettle.setSingleShot(true);
+        QObject::connect(&FSettle, &QTimer::timeout, [this] { FChanged(); });
         WatchFiles();
     }
 
@@ -81,12 +88,17 @@ private:
             return;
         FLast = now;
         FChanged();
+        // A transaction still being written when the first notice came
+        // becomes visible through the log's index, which reports nothing:
+        // the hive is read once more when the writes have settled.
+        FSettle.start(SettleMs);
     }
 
     std::filesystem::path FHive;
     std::function<void()> FChanged;
     HiveState FLast;
     QFileSystemWatcher FWatcher;
+    QTimer FSettle;
 };
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(IdleTest, ChangedWaitTakesEffectWithoutARestart) {
     ASSERT_NO_FATAL_FAILURE(StartLauncher());
     EXPECT_TRUE(NoSaverFor(HoldOffPeriod));
     StoreDesktop("ScreenSaveTimeOut", "1");
-    EXPECT_TRUE(WaitForSaver());
+    EXPECT_TRUE(WaitForSaver()) << FLauncher->Kill().err;
 }
 
 TEST_F(IdleTest, NoSaverChosenStartsNothing) {

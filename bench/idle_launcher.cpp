@@ -19,8 +19,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <xcb/screensaver.h>

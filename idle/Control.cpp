@@ -45,7 +45,8 @@ int RunControl(UINT command) {
     }
     if (command == WM_IDLE_STATUS) {
         std::string status(StatusSize, '\0');
-        status.resize(static_cast<std::size_t>(GetWindowTextA(launcher, status.data(), StatusSize)));
+        status.resize(
+            static_cast<std::size_t>(GetWindowTextA(launcher, status.data(), StatusSize)));
         std::printf("%s\n", status.c_str());
     }
     return 0;

@@ -48,8 +48,8 @@ int Launcher::Run() {
     windowClass.lpszClassName = LauncherClass;
     RegisterClassA(&windowClass);
     TheLauncher = this;
-    FWindow = CreateWindowExA(0, LauncherClass, "tumblewick-idle", WS_POPUP, 0, 0, 1, 1, 0,
-                              nullptr, nullptr, nullptr);
+    FWindow = CreateWindowExA(0, LauncherClass, "tumblewick-idle", WS_POPUP, 0, 0, 1, 1, 0, nullptr,
+                              nullptr, nullptr);
     if (FWindow == 0) {
         Say("cannot reach the X display");
         return 1;
@@ -85,9 +85,9 @@ void Launcher::SetUpSources() {
             "this launcher");
         break;
     }
-    FLoginManager = WatchLoginManager(LoginNotices{
-        [this] { Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock)); },
-        [this] { Post(WM_SLEEP_COMING); }, [this] { Post(WM_WOKE_UP); }});
+    FLoginManager = WatchLoginManager(
+        LoginNotices{[this] { Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock)); },
+                     [this] { Post(WM_SLEEP_COMING); }, [this] { Post(WM_WOKE_UP); }});
     if (FLoginManager && !HoldSleep())
         Say("the login manager refused a delay lock on sleep");
 }
@@ -209,8 +209,7 @@ bool Launcher::ForegroundSwallowsStart() {
 }
 
 void Launcher::Start(StartReason reason) {
-    if (Running() || FSettings.ScreenSaver.empty() ||
-        (reason == StartReason::Lock && !CanLock()))
+    if (Running() || FSettings.ScreenSaver.empty() || (reason == StartReason::Lock && !CanLock()))
         return;
     // A lock, or the coming sleep, covers the screen whatever runs in front.
     if ((reason == StartReason::Idle || reason == StartReason::Activate) &&
@@ -245,7 +244,8 @@ void Launcher::OnSaverEnded() {
     FSaver = nullptr;
     FSaverWait = nullptr;
     StopWindowWatch();
-    const auto ranFor = std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
+    const auto ranFor =
+        std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
     const bool failed = exitCode != 0 && !FEndingOnPurpose;
     if (!failed) {
         FPacing.Reset();

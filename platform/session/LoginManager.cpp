@@ -54,9 +54,9 @@ QString SessionPath() {
     }
     if (reply.type() != QDBusMessage::ReplyMessage) {
         const QString id = named.isEmpty() ? QStringLiteral("auto") : QString::fromUtf8(named);
-        reply = Call(QDBusMessage::createMethodCall(Service, ManagerPath, ManagerInterface,
-                                                    "GetSession")
-                     << id);
+        reply = Call(
+            QDBusMessage::createMethodCall(Service, ManagerPath, ManagerInterface, "GetSession")
+            << id);
     }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return {};

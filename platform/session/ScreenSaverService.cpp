@@ -20,9 +20,8 @@ class ScreenSaverObject final : public QObject, protected QDBusContext {
 
 public:
     explicit ScreenSaverObject(ScreenSaverRequests &requests)
-        : FRequests(requests),
-          FWatcher(QString(), QDBusConnection::sessionBus(),
-                   QDBusServiceWatcher::WatchForUnregistration) {
+        : FRequests(requests), FWatcher(QString(), QDBusConnection::sessionBus(),
+                                        QDBusServiceWatcher::WatchForUnregistration) {
         connect(&FWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
                 [this](const QString &caller) {
                     FWatcher.removeWatchedService(caller);
@@ -34,8 +33,8 @@ public slots:
     uint Inhibit(const QString &application, const QString &reason) {
         const QString caller = message().service();
         FWatcher.addWatchedService(caller);
-        const std::uint32_t cookie =
-            FRequests.Inhibit(caller.toStdString(), application.toStdString(), reason.toStdString());
+        const std::uint32_t cookie = FRequests.Inhibit(
+            caller.toStdString(), application.toStdString(), reason.toStdString());
         // The caller may have left before the watch began.
         if (!connection().interface()->isServiceRegistered(caller).value()) {
             FWatcher.removeWatchedService(caller);

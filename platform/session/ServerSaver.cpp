@@ -3,8 +3,8 @@
 #include "platform/windows/Display.h"
 
 #include <QAbstractNativeEventFilter>
-#include <algorithm>
 #include <QCoreApplication>
+#include <algorithm>
 #include <xcb/screensaver.h>
 
 namespace {
@@ -62,8 +62,9 @@ void SetServerSaverTimeout(std::uint32_t seconds) {
     // The protocol's timeout is a signed 16-bit count.
     constexpr std::uint32_t LongestTimeout = 32767;
     WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
-        xcb_set_screen_saver(connection, static_cast<std::int16_t>(std::min(seconds, LongestTimeout)),
-                             0, XCB_BLANKING_NOT_PREFERRED, XCB_EXPOSURES_NOT_ALLOWED);
+        xcb_set_screen_saver(connection,
+                             static_cast<std::int16_t>(std::min(seconds, LongestTimeout)), 0,
+                             XCB_BLANKING_NOT_PREFERRED, XCB_EXPOSURES_NOT_ALLOWED);
         Sync(connection);
     });
 }

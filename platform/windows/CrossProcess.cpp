@@ -36,8 +36,8 @@ xcb_window_t ReplyWindow(xcb_connection_t *connection, xcb_window_t root) {
     if (madeOn != connection) {
         madeOn = connection;
         window = xcb_generate_id(connection);
-        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
     }
     return window;
 }
@@ -58,8 +58,8 @@ void SendClientMessage(xcb_connection_t *connection, xcb_window_t window, xcb_at
 
 } // namespace
 
-void AnswerSentMessage(xcb_connection_t *connection, xcb_window_t replyWindow,
-                       std::uint32_t serial, LRESULT result) {
+void AnswerSentMessage(xcb_connection_t *connection, xcb_window_t replyWindow, std::uint32_t serial,
+                       LRESULT result) {
     if (replyWindow == XCB_WINDOW_NONE)
         return;
     SendClientMessage(connection, replyWindow, InternAtom(connection, ReplyAtomName, false),
@@ -108,7 +108,8 @@ LRESULT SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     SendClientMessage(connection, window, InternAtom(connection, MessageAtomName, false),
                       {message, static_cast<std::uint32_t>(wParam),
                        static_cast<std::uint32_t>(lParam), replyWindow, serial});
-    QTimer::singleShot(static_cast<int>(timeoutMs), &pending.Loop, [&pending] { pending.Loop.quit(); });
+    QTimer::singleShot(static_cast<int>(timeoutMs), &pending.Loop,
+                       [&pending] { pending.Loop.quit(); });
     // Posted messages wait for the caller's own loop; everything else is served.
     pending.Loop.exec();
     Pending().erase(serial);

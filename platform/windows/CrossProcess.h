@@ -15,8 +15,8 @@ inline constexpr char ReplyAtomName[] = "_TUMBLEWICK_REPLY";
 
 // Answers a message that asked for one (a reply window is given); nothing
 // when it did not.
-void AnswerSentMessage(xcb_connection_t *connection, xcb_window_t replyWindow,
-                       std::uint32_t serial, LRESULT result);
+void AnswerSentMessage(xcb_connection_t *connection, xcb_window_t replyWindow, std::uint32_t serial,
+                       LRESULT result);
 
 // Takes an answer to one of our sends; false when the event is not one.
 bool TakeAnswer(const xcb_client_message_event_t &event, xcb_atom_t replyAtom);

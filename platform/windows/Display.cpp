@@ -93,8 +93,8 @@ void ChangeEvents(xcb_connection_t *connection, xcb_window_t window, std::uint32
         connection, xcb_get_window_attributes(connection, window), nullptr));
     if (!attributes)
         return;
-    const std::uint32_t selected = add ? attributes->your_event_mask | mask
-                                        : attributes->your_event_mask & ~mask;
+    const std::uint32_t selected =
+        add ? attributes->your_event_mask | mask : attributes->your_event_mask & ~mask;
     xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &selected);
     xcb_flush(connection);
 }

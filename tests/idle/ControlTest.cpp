@@ -5,7 +5,6 @@
 #include "version/Version.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 namespace {

@@ -4,10 +4,9 @@
 // leaves the bus.
 #include "tests/idle/IdleFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <gtest/gtest.h>
 #include <xcb/screensaver.h>
 
 namespace {

@@ -3,9 +3,8 @@
 // whether and when, changed while the launcher runs.
 #include "tests/idle/IdleFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {

@@ -6,7 +6,6 @@
 #include "tests/support/Poll.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 

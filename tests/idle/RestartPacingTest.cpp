@@ -16,9 +16,12 @@ struct Failure {
 TEST(RestartPacingTest, QuickFailuresInARowAreSpacedOut) {
     RestartPacing pacing;
     const Failure failures[] = {
-        {Duration(100), Duration(0)},  {Duration(100), Duration(0)},
-        {Duration(100), Duration(0)},  {Duration(100), Duration(900)},
-        {Duration(0), Duration(1000)}, {Duration(2500), Duration(0)},
+        {Duration(100), Duration(0)},
+        {Duration(100), Duration(0)},
+        {Duration(100), Duration(0)},
+        {Duration(100), Duration(900)},
+        {Duration(0), Duration(1000)},
+        {Duration(2500), Duration(0)},
         // A run as long as a quick failure's limit starts the count afresh.
         {RestartPacing::QuickFailure, Duration(0)},
         {Duration(100), Duration(0)},

@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -64,7 +64,6 @@ class Manager final : public QObject, protected QDBusContext {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
 
 public:
-
 public slots:
     QDBusObjectPath GetSession(const QString &) { return QDBusObjectPath(SessionPath); }
     QDBusObjectPath GetSessionByPID(uint) { return QDBusObjectPath(SessionPath); }
@@ -183,8 +182,7 @@ int main(int argc, char **argv) {
     Session session;
     TestControl control(bus, manager, session);
     const auto exports = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals;
-    if (!bus.isConnected() ||
-        !bus.registerObject("/org/freedesktop/login1", &manager, exports) ||
+    if (!bus.isConnected() || !bus.registerObject("/org/freedesktop/login1", &manager, exports) ||
         !bus.registerObject("/org/tumblewick/TestLoginManager", &control, exports) ||
         !bus.registerObject(SessionPath, &session, exports) ||
         !bus.registerService("org.freedesktop.login1")) {

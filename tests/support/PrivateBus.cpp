@@ -1,11 +1,10 @@
 #include "tests/support/PrivateBus.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,8 +48,7 @@ void PrivateBus::Start() {
     char *argv[] = {const_cast<char *>("dbus-daemon"), const_cast<char *>(configArgument.c_str()),
                     const_cast<char *>("--nofork"), const_cast<char *>(printArgument.c_str()),
                     nullptr};
-    const int spawned =
-        posix_spawnp(&FProcess, "dbus-daemon", nullptr, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&FProcess, "dbus-daemon", nullptr, nullptr, argv, environ);
     close(addressPipe[1]);
     if (spawned != 0) {
         close(addressPipe[0]);

@@ -3,9 +3,8 @@
 // a window that the test's client plays the other process for.
 #include "tests/windows/WindowFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -64,8 +63,8 @@ TEST_F(CrossProcessTest, AnotherProcessesAnswerIsTheResult) {
             FDesk.SendAnswer(received->Data[3], received->Data[4], 42);
     });
     std::uintptr_t result = 0;
-    const LRESULT answered = SendMessageTimeoutA(other, WM_SYSCOMMAND, SC_SCREENSAVE, -1,
-                                                 SMTO_NORMAL, 20'000, &result);
+    const LRESULT answered =
+        SendMessageTimeoutA(other, WM_SYSCOMMAND, SC_SCREENSAVE, -1, SMTO_NORMAL, 20'000, &result);
     answering.join();
     ASSERT_TRUE(received);
     EXPECT_EQ(received->Window, other);

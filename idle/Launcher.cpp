@@ -58,6 +58,9 @@ int Launcher::Run() {
         Say("a launcher already runs on this display");
         return 1;
     }
+    // Watched first, so that no change made while the settings are read is missed.
+    if (!WatchHive([this] { Post(WM_SETTINGS_CHANGED); }))
+        Say("the registry cannot be watched; changed settings apply after a restart");
     ReadSettings();
     if (!WatchServerSaver([this](bool on) { Post(WM_SERVER_SAVER, on ? 1 : 0); })) {
         Say("the X server has no screen-saver extension (MIT-SCREEN-SAVER)");
@@ -72,8 +75,6 @@ int Launcher::Run() {
 }
 
 void Launcher::SetUpSources() {
-    if (!WatchHive([this] { Post(WM_SETTINGS_CHANGED); }))
-        Say("the registry cannot be watched; changed settings apply after a restart");
     switch (ServeScreenSaver(*this)) {
     case ServiceStart::Served:
         break;

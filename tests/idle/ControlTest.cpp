@@ -74,6 +74,17 @@ TEST_F(ControlTest, ExitLeavesAProtectedSaverCovering) {
     EXPECT_FALSE(SaverWindows().empty());
 }
 
+TEST_F(ControlTest, WithoutASessionBusTheServersTimerAloneServesAndSaysSoOnce) {
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tumblewick-test-session-bus", 1);
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    EXPECT_EQ(ExitCodeOf(Idle({"--activate"})), 0);
+    ASSERT_TRUE(WaitForSaver());
+    const std::string err = FLauncher->Kill().err;
+    const auto first = err.find("no session bus");
+    ASSERT_NE(first, std::string::npos) << err;
+    EXPECT_EQ(err.find("no session bus", first + 1), std::string::npos) << err;
+}
+
 struct OptionCase {
     std::vector<std::string> Words;
     int ExitCode;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,21 +31,10 @@ constexpr std::array<std::uint32_t, 3> Masks888 = {0xFF0000, 0x00FF00, 0x0000FF}
 
 constexpr const char *STruncated = "Bitmap file is truncated";
 
-[[noreturn]] void Fail(const std::string &message) {
-    throw EInvalidGraphic(message);
-}
-
-std::uint16_t ReadU16(const std::uint8_t *at) {
-    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
-
-std::uint32_t ReadU32(const std::uint8_t *at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
+} // namespace
 
 // What the headers declare, checked against each other and against the file.
-struct Layout {
+struct BitmapDecoder::Layout {
     std::int32_t width = 0;
     std::int32_t height = 0; // number of rows; the sign is in topDown
     bool topDown = false;
@@ -57,6 +47,23 @@ struct Layout {
     std::size_t headersEnd = 0;   // where the masks or the palette begin
     std::size_t pixelsAt = 0;
 };
+
+namespace {
+
+using Layout = BitmapDecoder::Layout;
+
+[[noreturn]] void Fail(const std::string &message) {
+    throw EInvalidGraphic(message);
+}
+
+std::uint16_t ReadU16(const std::uint8_t *at) {
+    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
+}
+
+std::uint32_t ReadU32(const std::uint8_t *at) {
+    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
 
 void CheckCombination(int bitCount, std::uint32_t compression, bool core) {
     bool fits = false;
@@ -212,85 +219,150 @@ struct Channel {
     std::array<std::uint8_t, 256> levels{};
 };
 
-void DecodeIndexedRow(const std::uint8_t *source, const Layout &layout, std::uint32_t *target) {
-    const int bits = layout.bitCount;
-    if (bits == 8) {
-        for (std::int32_t x = 0; x < layout.width; ++x)
-            target[x] = layout.palette[source[x]];
-        return;
-    }
-    const int perByte = 8 / bits;
-    const std::uint8_t indexMask = static_cast<std::uint8_t>((1u << bits) - 1);
-    for (std::int32_t x = 0; x < layout.width; ++x) {
-        // The leftmost pixel is in the byte's high bits.
-        const int shift = 8 - bits * (x % perByte + 1);
-        target[x] = layout.palette[(source[x / perByte] >> shift) & indexMask];
-    }
+// The palette with alpha in every entry.
+BitmapPalette WithAlpha(const BitmapPalette &palette, std::uint32_t alpha) {
+    BitmapPalette result;
+    std::transform(palette.begin(), palette.end(), result.begin(),
+                   [alpha](std::uint32_t colour) { return colour | alpha; });
+    return result;
 }
 
-std::vector<std::uint32_t> DecodeRows(std::span<const std::uint8_t> file, const Layout &layout) {
-    const std::int64_t stride = (std::int64_t{layout.width} * layout.bitCount + 31) / 32 * 4;
-    if (static_cast<std::int64_t>(file.size() - layout.pixelsAt) < stride * layout.height)
-        Fail(STruncated);
+// A row of 1 or 4 bits per pixel, byte by byte; the leftmost pixel is in
+// a byte's high bits.
+template <int Bits>
+void DecodePackedRow(const std::uint8_t *source, std::int32_t width, const BitmapPalette &palette,
+                     std::uint32_t *target) {
+    constexpr int PerByte = 8 / Bits;
+    constexpr std::uint8_t IndexMask = (1u << Bits) - 1;
+    const std::int32_t wholeBytes = width / PerByte;
+    for (std::int32_t i = 0; i < wholeBytes; ++i, target += PerByte) {
+        const std::uint8_t byte = source[i];
+        for (int k = 0; k < PerByte; ++k)
+            target[k] = palette[(byte >> (8 - Bits * (k + 1))) & IndexMask];
+    }
+    const int rest = width % PerByte;
+    for (int k = 0; k < rest; ++k)
+        target[k] = palette[(source[wholeBytes] >> (8 - Bits * (k + 1))) & IndexMask];
+}
+
+std::int64_t RowBytes(const Layout &layout) {
+    return (std::int64_t{layout.width} * layout.bitCount + 31) / 32 * 4;
+}
+
+void DecodeRows(std::span<const std::uint8_t> file, const Layout &layout, std::uint32_t *pixels,
+                std::ptrdiff_t stride, std::uint32_t alpha) {
+    const std::int64_t rowBytes = RowBytes(layout);
+    const BitmapPalette palette = WithAlpha(layout.palette, alpha);
     const Channel red(layout.masks[0]);
     const Channel green(layout.masks[1]);
     const Channel blue(layout.masks[2]);
     const auto colour = [&](std::uint32_t pixel) {
-        return red(pixel) << 16 | green(pixel) << 8 | blue(pixel);
+        return red(pixel) << 16 | green(pixel) << 8 | blue(pixel) | alpha;
     };
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(layout.width) * layout.height);
+    const std::int32_t width = layout.width;
     for (std::int32_t y = 0; y < layout.height; ++y) {
         const std::int32_t fileRow = layout.topDown ? y : layout.height - 1 - y;
-        const std::uint8_t *source = file.data() + layout.pixelsAt + fileRow * stride;
-        std::uint32_t *target = pixels.data() + static_cast<std::size_t>(y) * layout.width;
+        const std::uint8_t *source = file.data() + layout.pixelsAt + fileRow * rowBytes;
+        std::uint32_t *target = pixels + y * stride;
         switch (layout.bitCount) {
+        case 1:
+            DecodePackedRow<1>(source, width, palette, target);
+            break;
+        case 4:
+            DecodePackedRow<4>(source, width, palette, target);
+            break;
+        case 8:
+            for (std::int32_t x = 0; x < width; ++x)
+                target[x] = palette[source[x]];
+            break;
         case 16:
-            for (std::int32_t x = 0; x < layout.width; ++x)
+            for (std::int32_t x = 0; x < width; ++x)
                 target[x] = colour(ReadU16(source + 2 * x));
             break;
         case 24:
-            for (std::int32_t x = 0; x < layout.width; ++x, source += 3)
-                target[x] = source[2] << 16 | source[1] << 8 | source[0];
+            for (std::int32_t x = 0; x < width; ++x, source += 3)
+                target[x] = source[2] << 16 | source[1] << 8 | source[0] | alpha;
             break;
-        case 32:
+        default: // 32
             if (layout.masks == Masks888)
-                for (std::int32_t x = 0; x < layout.width; ++x)
-                    target[x] = ReadU32(source + 4 * x) & 0xFFFFFF;
+                for (std::int32_t x = 0; x < width; ++x)
+                    target[x] = (ReadU32(source + 4 * x) & 0xFFFFFF) | alpha;
             else
-                for (std::int32_t x = 0; x < layout.width; ++x)
+                for (std::int32_t x = 0; x < width; ++x)
                     target[x] = colour(ReadU32(source + 4 * x));
-            break;
-        default:
-            DecodeIndexedRow(source, layout, target);
         }
     }
-    return pixels;
 }
 
-std::vector<std::uint32_t> DecodeRunLengthData(std::span<const std::uint8_t> file,
-                                               const Layout &layout) {
-    // The data run to the end of the file; biSizeImage is not consulted.
-    const std::span<const std::uint8_t> data = file.subspan(layout.pixelsAt);
-    const int bits = layout.compression == BI_RLE8 ? 8 : 4;
-    CheckRunLengths(data, bits, layout.width, layout.height);
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(layout.width) * layout.height,
-                                      layout.palette[0]);
-    DecodeRunLengths(data, bits, layout.width, layout.height, layout.palette, pixels);
-    return pixels;
+bool RunLengthEncoded(const Layout &layout) {
+    return layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
+}
+
+// The run-length data run to the end of the file; biSizeImage is not consulted.
+std::span<const std::uint8_t> RunLengthData(std::span<const std::uint8_t> file,
+                                            const Layout &layout) {
+    return file.subspan(layout.pixelsAt);
+}
+
+int RunLengthBits(const Layout &layout) {
+    return layout.compression == BI_RLE8 ? 8 : 4;
+}
+
+// Checks that the pixel data hold the whole picture.
+void CheckPixelData(std::span<const std::uint8_t> file, const Layout &layout) {
+    if (RunLengthEncoded(layout)) {
+        CheckRunLengths(RunLengthData(file, layout), RunLengthBits(layout), layout.width,
+                        layout.height);
+        return;
+    }
+    if (static_cast<std::int64_t>(file.size() - layout.pixelsAt) < RowBytes(layout) * layout.height)
+        Fail(STruncated);
 }
 
 } // namespace
 
-DecodedBitmap DecodeBitmapFile(std::span<const std::uint8_t> file) {
+BitmapDecoder::BitmapDecoder(std::span<const std::uint8_t> file) : FFile(file) {
+    FLayout = std::make_unique<Layout>();
     if (file.empty())
-        return DecodedBitmap{};
-    Layout layout = ReadHeaders(file);
-    ReadColourTables(file, layout);
+        return;
+    *FLayout = ReadHeaders(file);
+    ReadColourTables(file, *FLayout);
+    CheckPixelData(file, *FLayout);
+}
+
+BitmapDecoder::~BitmapDecoder() = default;
+
+std::int32_t BitmapDecoder::Width() const {
+    return FLayout->width;
+}
+
+std::int32_t BitmapDecoder::Height() const {
+    return FLayout->height;
+}
+
+void BitmapDecoder::Decode(std::uint32_t *pixels, std::ptrdiff_t stride,
+                           std::uint32_t alpha) const {
+    const Layout &layout = *FLayout;
+    if (layout.width == 0)
+        return;
+    if (!RunLengthEncoded(layout)) {
+        DecodeRows(FFile, layout, pixels, stride, alpha);
+        return;
+    }
+    // Pixels that no run sets take palette index 0.
+    const BitmapPalette palette = WithAlpha(layout.palette, alpha);
+    for (std::int32_t y = 0; y < layout.height; ++y)
+        std::fill_n(pixels + y * stride, layout.width, palette[0]);
+    DecodeRunLengths(RunLengthData(FFile, layout), RunLengthBits(layout), layout.width,
+                     layout.height, palette, pixels, stride);
+}
+
+DecodedBitmap DecodeBitmapFile(std::span<const std::uint8_t> file) {
+    const BitmapDecoder decoder(file);
     DecodedBitmap bitmap;
-    bitmap.width = layout.width;
-    bitmap.height = layout.height;
-    bitmap.pixels = layout.compression == BI_RLE8 || layout.compression == BI_RLE4
-                        ? DecodeRunLengthData(file, layout)
-                        : DecodeRows(file, layout);
+    bitmap.width = decoder.Width();
+    bitmap.height = decoder.Height();
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    decoder.Decode(bitmap.pixels.data(), bitmap.width, 0);
     return bitmap;
 }

@@ -23,13 +23,41 @@
 // - bfSize, biSizeImage, the resolution and biClrImportant are not read.
 #include "platform/framework/SysUtils.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
 class EInvalidGraphic : public Exception {
 public:
     using Exception::Exception;
+};
+
+// A whole file, checked from its headers to the end of its pixel data when
+// it is made (raising EInvalidGraphic for anything that is not a valid
+// bitmap), so that the caller allocates only for a picture that decodes. An
+// empty file is an empty picture (0 x 0). Keeps a view of the file, which
+// must outlive it.
+class BitmapDecoder {
+public:
+    explicit BitmapDecoder(std::span<const std::uint8_t> file);
+    ~BitmapDecoder();
+    BitmapDecoder(const BitmapDecoder &) = delete;
+    BitmapDecoder &operator=(const BitmapDecoder &) = delete;
+
+    std::int32_t Width() const;
+    std::int32_t Height() const;
+    // Writes the picture into width x height pixels whose rows, top-down,
+    // lie stride pixels apart: each pixel 0x00RRGGBB with alpha or-ed in.
+    // Every pixel is written.
+    void Decode(std::uint32_t *pixels, std::ptrdiff_t stride, std::uint32_t alpha) const;
+
+    struct Layout;
+
+private:
+    std::span<const std::uint8_t> FFile;
+    std::unique_ptr<Layout> FLayout;
 };
 
 struct DecodedBitmap {
@@ -39,6 +67,5 @@ struct DecodedBitmap {
     std::vector<std::uint32_t> pixels;
 };
 
-// The picture in a whole file; an empty file gives an empty picture. Raises
-// EInvalidGraphic for anything else that is not a valid bitmap.
+// The picture in a whole file, raising as BitmapDecoder does.
 DecodedBitmap DecodeBitmapFile(std::span<const std::uint8_t> file);

@@ -1,6 +1,5 @@
 #include "platform/drawing/BitmapImage.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,14 +18,12 @@ QImage NewImage(std::int32_t width, std::int32_t height) {
     return image;
 }
 
-QImage ToImage(const DecodedBitmap &decoded) {
-    QImage image = NewImage(decoded.width, decoded.height);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        const std::uint32_t *source =
-            decoded.pixels.data() + static_cast<std::size_t>(y) * image.width();
-        std::transform(source, source + image.width(), row,
-                       [](std::uint32_t rgb) { return rgb | OpaqueAlpha; });
-    }
+QImage ReadImage(std::span<const std::uint8_t> file) {
+    const BitmapDecoder decoder(file);
+    QImage image = NewImage(decoder.Width(), decoder.Height());
+    if (image.isNull())
+        return image;
+    decoder.Decode(reinterpret_cast<std::uint32_t *>(image.bits()),
+                   image.bytesPerLine() / static_cast<int>(sizeof(QRgb)), OpaqueAlpha);
     return image;
 }

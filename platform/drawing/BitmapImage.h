@@ -5,10 +5,12 @@
 
 #include <QImage>
 #include <cstdint>
+#include <span>
 
 // An uninitialised image of the given size; null when a side is 0. Raises
 // Exception when its memory cannot be had.
 QImage NewImage(std::int32_t width, std::int32_t height);
 
-// The decoded picture; null when it is empty.
-QImage ToImage(const DecodedBitmap &decoded);
+// The picture in a whole bitmap file, decoded straight into the image; null
+// for an empty file. Raises as BitmapDecoder does.
+QImage ReadImage(std::span<const std::uint8_t> file);

@@ -2,6 +2,8 @@
 
 #include "platform/drawing/BitmapFile.h"
 
+#include <algorithm>
+
 namespace {
 
 // The second byte after a zero first byte: an escape.
@@ -21,12 +23,13 @@ std::uint8_t Nibble(std::uint8_t byte, std::size_t i) {
 // is taken; with pixels it also writes the colours the runs set. Rows are
 // counted from the bottom, as the data count them.
 void Walk(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t width,
-          std::int32_t height, const BitmapPalette *palette, std::uint32_t *pixels) {
+          std::int32_t height, const BitmapPalette *palette, std::uint32_t *pixels,
+          std::ptrdiff_t stride) {
     const bool rle8 = bitsPerPixel == 8;
     std::size_t at = 0;
     std::int64_t x = 0;
     std::int64_t y = 0;
-    const auto row = [&]() { return pixels + (height - 1 - y) * std::int64_t{width}; };
+    const auto row = [&]() { return pixels + (height - 1 - y) * stride; };
     while (true) {
         if (data.size() - at < 2) {
             // Data that close every row with end-of-line need no end-of-bitmap.
@@ -45,8 +48,11 @@ void Walk(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t wid
                 const std::uint32_t even = (*palette)[rle8 ? second : Nibble(second, 0)];
                 const std::uint32_t odd = (*palette)[rle8 ? second : Nibble(second, 1)];
                 std::uint32_t *target = row() + x;
-                for (std::size_t i = 0; i < first; ++i)
-                    target[i] = i % 2 == 0 ? even : odd;
+                if (even == odd)
+                    std::fill_n(target, first, even);
+                else
+                    for (std::size_t i = 0; i < first; ++i)
+                        target[i] = i % 2 == 0 ? even : odd;
             }
             x += first;
         } else if (second == EndOfLine) {
@@ -88,11 +94,11 @@ void Walk(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t wid
 
 void CheckRunLengths(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t width,
                      std::int32_t height) {
-    Walk(data, bitsPerPixel, width, height, nullptr, nullptr);
+    Walk(data, bitsPerPixel, width, height, nullptr, nullptr, 0);
 }
 
 void DecodeRunLengths(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t width,
-                      std::int32_t height, const BitmapPalette &palette,
-                      std::span<std::uint32_t> pixels) {
-    Walk(data, bitsPerPixel, width, height, &palette, pixels.data());
+                      std::int32_t height, const BitmapPalette &palette, std::uint32_t *pixels,
+                      std::ptrdiff_t stride) {
+    Walk(data, bitsPerPixel, width, height, &palette, pixels, stride);
 }

@@ -3,6 +3,7 @@
 // Run-length-encoded pixel data of a bitmap file (BI_RLE8, BI_RLE4), read
 // by the bitmap file reader.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -18,8 +19,9 @@ using BitmapPalette = std::array<std::uint32_t, 256>;
 void CheckRunLengths(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t width,
                      std::int32_t height);
 
-// Decodes checked run-length data into pixels (width x height, top-down),
-// which already hold the colour of palette index 0 where no run sets them.
+// Decodes checked run-length data into pixels (width x height, top-down,
+// rows stride pixels apart), which already hold the colour of palette index
+// 0 where no run sets them.
 void DecodeRunLengths(std::span<const std::uint8_t> data, int bitsPerPixel, std::int32_t width,
-                      std::int32_t height, const BitmapPalette &palette,
-                      std::span<std::uint32_t> pixels);
+                      std::int32_t height, const BitmapPalette &palette, std::uint32_t *pixels,
+                      std::ptrdiff_t stride);

@@ -5,7 +5,9 @@
 #include "platform/kernel/Files.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -39,21 +41,29 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string &fileName, std::size_t
     if (fd < 0)
         RaiseOpenError(fileName, errno);
     const FileDescriptor file(fd);
-    std::vector<std::uint8_t> bytes;
+    // A regular file is read in one go into a buffer of its size, one byte
+    // more showing that it has not grown; anything else grows by chunks.
+    struct stat status {};
+    const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (regular && static_cast<std::uintmax_t>(status.st_size) > maxBytes)
+        throw EInvalidGraphic(tooLarge);
+    std::vector<std::uint8_t> bytes(regular ? static_cast<std::size_t>(status.st_size) + 1
+                                            : ReadChunk);
+    std::size_t used = 0;
     for (;;) {
-        const std::size_t used = bytes.size();
-        bytes.resize(used + ReadChunk);
-        const ssize_t got = read(file.Get(), bytes.data() + used, ReadChunk);
-        if (got < 0 && errno == EINTR) {
-            bytes.resize(used);
+        if (used == bytes.size())
+            bytes.resize(used + ReadChunk);
+        const ssize_t got = read(file.Get(), bytes.data() + used, bytes.size() - used);
+        if (got < 0 && errno == EINTR)
             continue;
-        }
         if (got < 0)
             RaiseOpenError(fileName, errno);
-        bytes.resize(used + static_cast<std::size_t>(got));
-        if (got == 0)
+        if (got == 0) {
+            bytes.resize(used);
             return bytes;
-        if (bytes.size() > maxBytes)
+        }
+        used += static_cast<std::size_t>(got);
+        if (used > maxBytes)
             throw EInvalidGraphic(tooLarge);
     }
 }

@@ -124,12 +124,11 @@ std::int32_t ScreenHeight() {
 }
 
 void ReadBitmapFile(TBitmap &bitmap, const std::string &fileName) {
-    const DecodedBitmap decoded =
-        DecodeBitmapFile(ReadWholeFile(fileName, MaxBitmapFileBytes, "Bitmap file is too large"));
-    QImage image = ToImage(decoded);
+    QImage image =
+        ReadImage(ReadWholeFile(fileName, MaxBitmapFileBytes, "Bitmap file is too large"));
     // Nothing above touched the bitmap, so a failure leaves it as it was.
     TBitmap::Surface &surface = bitmap.Pixels();
+    surface.Width = image.width();
+    surface.Height = image.height();
     surface.Image = std::move(image);
-    surface.Width = decoded.width;
-    surface.Height = decoded.height;
 }

@@ -73,7 +73,7 @@ QImage DecodeDib(std::span<const std::uint8_t> dib, std::int64_t maxPixels) {
     Put32(file, 10, FileHeaderSize + layout.pixelsAt);
     file.insert(file.end(), dib.begin(), dib.end());
 
-    QImage image = ToImage(DecodeBitmapFile(file));
+    QImage image = ReadImage(file);
     if (image.isNull())
         throw EInvalidGraphic("Embedded bitmap is empty");
     return image;

@@ -20,9 +20,10 @@ void DeviceContext::Fill(const QRect &rect, QRgb colour) {
     if (rect.isEmpty())
         return;
     QImage &pixels = Pixels();
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        QRgb *row = reinterpret_cast<QRgb *>(pixels.scanLine(y)) + rect.left();
-        std::fill_n(row, rect.width(), colour);
-    }
+    uchar *bits = pixels.bits();
+    const qsizetype bytesPerLine = pixels.bytesPerLine();
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        std::fill_n(reinterpret_cast<QRgb *>(bits + y * bytesPerLine) + rect.left(), rect.width(),
+                    colour);
     Changed(rect);
 }

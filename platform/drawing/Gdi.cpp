@@ -56,7 +56,18 @@ Span ClipAxis(const Axis &axis, int destExtent, int sourceExtent) {
     const std::int64_t first = std::max<std::int64_t>(axis.DestStart, 0);
     const std::int64_t last =
         std::max(first, std::min<std::int64_t>(axis.DestStart + axis.DestLength, destExtent));
+    if (axis.DestLength == axis.SourceLength) {
+        // A 1:1 copy: the source run is the destination run moved.
+        const std::int64_t offset = axis.SourceStart - axis.DestStart;
+        const std::int64_t shown = std::max(first, -offset);
+        return Span{shown, std::max(shown, std::min<std::int64_t>(last, sourceExtent - offset))};
+    }
     return Span{FirstShowing(axis, first, last, 0), FirstShowing(axis, first, last, sourceExtent)};
+}
+
+// Row y of an image, from its first byte, without a detach check per row.
+QRgb *Row(uchar *bits, qsizetype bytesPerLine, std::int64_t y) {
+    return reinterpret_cast<QRgb *>(bits + y * bytesPerLine);
 }
 
 // Copies the clipped rectangle row by row: whole runs of bytes where the
@@ -64,13 +75,17 @@ Span ClipAxis(const Axis &axis, int destExtent, int sourceExtent) {
 void CopyPixels(QImage &to, const QImage &from, const Axis &columns, Span x, const Axis &rows,
                 Span y) {
     const std::int64_t width = x.Last - x.First;
+    uchar *toBits = to.bits();
+    // A source that is only read needs no copy of its own.
+    auto *fromBits = const_cast<uchar *>(from.constBits());
     if (columns.DestLength == columns.SourceLength) {
         const std::int64_t sourceX = columns.SourceOf(x.First);
+        const bool rowsOneToOne = rows.DestLength == rows.SourceLength;
+        const std::int64_t rowOffset = rows.SourceStart - rows.DestStart;
         for (std::int64_t row = y.First; row < y.Last; ++row) {
-            const auto *source = reinterpret_cast<const QRgb *>(
-                from.constScanLine(static_cast<int>(rows.SourceOf(row))));
-            auto *dest = reinterpret_cast<QRgb *>(to.scanLine(static_cast<int>(row)));
-            std::memcpy(dest + x.First, source + sourceX,
+            const std::int64_t sourceY = rowsOneToOne ? row + rowOffset : rows.SourceOf(row);
+            std::memcpy(Row(toBits, to.bytesPerLine(), row) + x.First,
+                        Row(fromBits, from.bytesPerLine(), sourceY) + sourceX,
                         static_cast<std::size_t>(width) * sizeof(QRgb));
         }
         return;
@@ -80,9 +95,8 @@ void CopyPixels(QImage &to, const QImage &from, const Axis &columns, Span x, con
     for (std::int64_t column = x.First; column < x.Last; ++column)
         sourceX.push_back(columns.SourceOf(column));
     for (std::int64_t row = y.First; row < y.Last; ++row) {
-        const auto *source = reinterpret_cast<const QRgb *>(
-            from.constScanLine(static_cast<int>(rows.SourceOf(row))));
-        auto *dest = reinterpret_cast<QRgb *>(to.scanLine(static_cast<int>(row))) + x.First;
+        const QRgb *source = Row(fromBits, from.bytesPerLine(), rows.SourceOf(row));
+        QRgb *dest = Row(toBits, to.bytesPerLine(), row) + x.First;
         for (std::size_t i = 0; i < sourceX.size(); ++i)
             dest[i] = source[sourceX[i]];
     }

@@ -1,13 +1,21 @@
-// One animation step against a memcpy of as many pixels as the step draws,
-// on an 800 x 600 and a 3840 x 2160 surface: a step draws two strips and the
-// picture, so its cost must not grow with the surface.
+// One animation step against memcpy of the same pixels, on an 800 x 600 and
+// a 3840 x 2160 surface, in one run. A step draws two strips and the
+// picture, so its cost must not grow with the surface. The reference copies
+// the very rectangles that the same steps draw, from one surface of that
+// size to another, so that it roams the surfaces as the steps do. Prints
+// the ratios of the medians of the repetitions.
 #include "saver/savBase.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -15,6 +23,10 @@ namespace {
 
 constexpr std::int32_t PictureWidth = 100;
 constexpr std::int32_t PictureHeight = 80;
+constexpr int Repetitions = 9;
+// Enough steps to cross the larger surface several times.
+constexpr std::size_t RecordedSteps = 16384;
+constexpr const char *Sizes[] = {"800x600", "3840x2160"};
 
 class BenchmarkSaver : public TSaverThread {
 public:
@@ -24,53 +36,114 @@ public:
     }
     using TSaverThread::AStep;
 
-    // The pixels one step draws: both strips and the picture.
-    std::int64_t PixelsPerStep() const {
-        std::int64_t pixels = 0;
+    // The rectangles the last step drew: both strips and the picture.
+    std::vector<TRect> Drawn() const {
         const TFrame frame = FrameRects();
-        for (const TRect &r : {frame.SideStrip, frame.EndStrip, frame.Picture})
-            pixels += static_cast<std::int64_t>(r.Right - r.Left) * (r.Bottom - r.Top);
-        return pixels;
+        return {frame.SideStrip, frame.EndStrip, frame.Picture};
     }
 };
 
-std::int64_t PixelsPerStep(std::int32_t width, std::int32_t height) {
-    TBitmap surface;
-    surface.SetWidth(width);
-    surface.SetHeight(height);
-    BenchmarkSaver saver(&surface.Canvas(), Rect(0, 0, width, height));
-    for (int step = 0; step < 20; ++step)
-        saver.AStep();
-    return saver.PixelsPerStep();
-}
+// A surface of the size the benchmark's arguments give, with the saver on it.
+struct Scene {
+    explicit Scene(const benchmark::State &state)
+        : Width(static_cast<std::int32_t>(state.range(0))),
+          Height(static_cast<std::int32_t>(state.range(1))) {
+        Surface.SetWidth(Width);
+        Surface.SetHeight(Height);
+        Saver = std::make_unique<BenchmarkSaver>(&Surface.Canvas(), Rect(0, 0, Width, Height));
+        Saver->EraseBackground();
+    }
+    std::int32_t Width;
+    std::int32_t Height;
+    TBitmap Surface;
+    std::unique_ptr<BenchmarkSaver> Saver;
+};
 
 void AnimationStep(benchmark::State &state) {
-    const auto width = static_cast<std::int32_t>(state.range(0));
-    const auto height = static_cast<std::int32_t>(state.range(1));
-    TBitmap surface;
-    surface.SetWidth(width);
-    surface.SetHeight(height);
-    BenchmarkSaver saver(&surface.Canvas(), Rect(0, 0, width, height));
-    saver.EraseBackground();
+    Scene scene(state);
     for (auto _ : state)
-        saver.AStep();
-    state.counters["pixels/step"] = static_cast<double>(saver.PixelsPerStep());
+        scene.Saver->AStep();
 }
 
-void MemcpyOfAStepsPixels(benchmark::State &state) {
-    const auto pixels = static_cast<std::size_t>(PixelsPerStep(
-        static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(1))));
-    std::vector<std::uint32_t> source(pixels, 0x123456), target(pixels);
+// The rectangles of the first steps, clipped to the surface.
+std::vector<TRect> RecordSteps(Scene &scene) {
+    std::vector<TRect> rects;
+    for (std::size_t step = 0; step < RecordedSteps; ++step) {
+        scene.Saver->AStep();
+        for (TRect r : scene.Saver->Drawn()) {
+            r = Rect(std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, scene.Width),
+                     std::min(r.Bottom, scene.Height));
+            if (r.Left < r.Right && r.Top < r.Bottom)
+                rects.push_back(r);
+        }
+    }
+    return rects;
+}
+
+void MemcpyOfTheSamePixels(benchmark::State &state) {
+    Scene scene(state);
+    const std::vector<TRect> rects = RecordSteps(scene);
+    const std::size_t perStep = rects.size() / RecordedSteps;
+    QImage source(scene.Width, scene.Height, QImage::Format_RGB32);
+    QImage target(scene.Width, scene.Height, QImage::Format_RGB32);
+    source.fill(0x123456);
+    target.fill(0);
+    const uchar *from = source.constBits();
+    uchar *to = target.bits();
+    const qsizetype stride = source.bytesPerLine();
+    std::size_t next = 0;
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), pixels * sizeof(std::uint32_t));
-        benchmark::DoNotOptimize(target.data());
+        for (std::size_t i = 0; i < perStep; ++i, next = (next + 1) % rects.size()) {
+            const TRect &r = rects[next];
+            const std::size_t bytes = static_cast<std::size_t>(r.Right - r.Left) * sizeof(QRgb);
+            for (std::int32_t y = r.Top; y < r.Bottom; ++y) {
+                const qsizetype at = y * stride + r.Left * qsizetype{sizeof(QRgb)};
+                std::memcpy(to + at, from + at, bytes);
+            }
+        }
         benchmark::ClobberMemory();
     }
-    state.counters["pixels/step"] = static_cast<double>(pixels);
+    benchmark::DoNotOptimize(to);
 }
 
-BENCHMARK(AnimationStep)->Args({800, 600})->Args({3840, 2160});
-BENCHMARK(MemcpyOfAStepsPixels)->Args({800, 600})->Args({3840, 2160});
+BENCHMARK(AnimationStep)->Args({800, 600})->Args({3840, 2160})->Repetitions(Repetitions);
+BENCHMARK(MemcpyOfTheSamePixels)->Args({800, 600})->Args({3840, 2160})->Repetitions(Repetitions);
+
+// Prints the usual table, then the ratios of the medians.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.aggregate_name == "median")
+                FMedians[run.run_name.function_name + "/" + run.run_name.args] =
+                    run.GetAdjustedRealTime();
+    }
+
+    void PrintRatios() const {
+        for (const char *size : Sizes)
+            Print("step / memcpy of the same pixels at " + std::string(size),
+                  "AnimationStep/" + Args(size), "MemcpyOfTheSamePixels/" + Args(size));
+        Print("step at 3840 x 2160 / step at 800 x 600", "AnimationStep/" + Args(Sizes[1]),
+              "AnimationStep/" + Args(Sizes[0]));
+    }
+
+private:
+    static std::string Args(std::string size) {
+        std::replace(size.begin(), size.end(), 'x', '/');
+        return size;
+    }
+    void Print(const std::string &what, const std::string &over, const std::string &under) const {
+        const auto a = FMedians.find(over);
+        const auto b = FMedians.find(under);
+        if (a != FMedians.end() && b != FMedians.end())
+            std::printf("%s: %.2f\n", what.c_str(), a->second / b->second);
+    }
+
+    std::map<std::string, double> FMedians;
+};
 
 } // namespace
 
@@ -82,7 +155,9 @@ int main(int argc, char **argv) {
     setenv("TUMBLEWICK_REGISTRY", hive.c_str(), 1);
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     for (const char *suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(hive.string() + suffix);

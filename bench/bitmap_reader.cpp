@@ -1,179 +1,212 @@
-// Our bitmap reader against Qt's own (QImage::loadFromData with "BMP") on
-// the same files in memory, in one run: a 24-bit and an 8-bit palettized
-// picture of 1024 x 768 as Qt's writer stores them, and the 8-bit one
-// run-length encoded (BI_RLE8). Before timing, both readers must agree on
-// every pixel of every file.
-#include "data/LittleEndian.h"
-#include "platform/drawing/BitmapFile.h"
+// ReadBitmapFile against Qt's own reader (QImage::load with "BMP") on the
+// same files on disk, in one run: each reads a whole file into an image.
+// The pictures are 1024 x 768 at 1, 4, 8, 24 and 32 bits per pixel, and the
+// 8- and 4-bit ones run-length encoded (BI_RLE8, BI_RLE4). Qt keeps a
+// palettized file as an indexed image, ReadBitmapFile as 32-bit colours, so
+// Qt's time is also given with the conversion to 32 bits. Before timing,
+// both readers must agree on every pixel of every file. The ratios are of
+// the medians of the repetitions.
+#include "data/BitmapWriter.h"
+#include "platform/framework/BitmapSurface.h"
+#include "platform/framework/Graphics.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
+namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using Rows = std::vector<std::vector<std::uint32_t>>;
 
 constexpr int Width = 1024;
 constexpr int Height = 768;
+constexpr int Repetitions = 9;
 
-// Bands and blocks of flat colour with some detail, so that runs have the
-// lengths of a drawn picture: from single pixels to a few dozen.
-QImage Indexed() {
-    QImage image(Width, Height, QImage::Format_Indexed8);
-    image.setColorCount(256);
-    for (int i = 0; i < 256; ++i)
-        image.setColor(i, qRgb(i, (i * 7) & 0xFF, 255 - i));
-    for (int y = 0; y < Height; ++y) {
-        uchar *line = image.scanLine(y);
+// Palette indexes in bands and blocks of flat colour with some detail, so
+// that runs have the lengths of a drawn picture: from single pixels to a
+// few dozen. colours is the palette's size.
+Rows Indexes(std::uint32_t colours) {
+    Rows rows(Height, std::vector<std::uint32_t>(Width));
+    for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x) {
-            const int block = (x / 24 + y / 16) % 32;
-            line[x] = static_cast<uchar>((x * y) % 97 == 0 ? 255 : block * 7 + (x % 61 == 0));
+            const std::uint32_t block = (x / 24 + y / 16) % 32 * 7 + (x % 61 == 0);
+            rows[y][x] = (x * y) % 97 == 0 ? colours - 1 : block % colours;
         }
-    }
-    return image;
+    return rows;
 }
 
-QImage TrueColour() {
-    QImage image(Width, Height, QImage::Format_RGB32);
+std::vector<std::uint32_t> Palette(std::uint32_t colours) {
+    std::vector<std::uint32_t> palette;
+    for (std::uint32_t i = 0; i < colours; ++i) {
+        const std::uint32_t level = i * 255 / (colours - 1);
+        palette.push_back(level << 16 | ((level * 7) & 0xFF) << 8 | (255 - level));
+    }
+    return palette;
+}
+
+Rows Colours() {
+    Rows rows(Height, std::vector<std::uint32_t>(Width));
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
-            image.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
-    return image;
+            rows[y][x] =
+                static_cast<std::uint32_t>((x & 0xFF) << 16 | (y & 0xFF) << 8 | ((x ^ y) & 0xFF));
+    return rows;
 }
 
-Bytes SaveBmp(const QImage &image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return Bytes(bytes.begin(), bytes.end());
+Bytes Uncompressed(std::uint16_t bitCount, const Rows &rows, std::vector<std::uint32_t> palette) {
+    BitmapFileParts parts;
+    parts.width = Width;
+    parts.height = Height;
+    parts.bitCount = bitCount;
+    parts.palette = std::move(palette);
+    parts.pixelData = PackRows(rows, bitCount);
+    return WriteBitmapFile(parts);
 }
 
-// One row in RLE8: runs of two or more as encoded runs, stretches of three or
-// more other pixels as absolute runs, the rest as runs of one.
-void EncodeRow(const uchar *line, int width, Bytes &out) {
+// Appends the indexes of one absolute run, two to a byte at 4 bits.
+void PutIndexes(const std::uint32_t *indexes, int count, int bits, Bytes &out) {
+    if (bits == 8) {
+        out.insert(out.end(), indexes, indexes + count);
+        return;
+    }
+    for (int i = 0; i < count; i += 2)
+        out.push_back(
+            static_cast<std::uint8_t>(indexes[i] << 4 | (i + 1 < count ? indexes[i + 1] : 0)));
+}
+
+// One row: runs of two or more as encoded runs, stretches of three or more
+// other pixels as absolute runs (padded to 16 bits), the rest as runs of one.
+void EncodeRow(const std::vector<std::uint32_t> &row, int bits, Bytes &out) {
+    const int width = static_cast<int>(row.size());
+    const auto runByte = [bits](std::uint32_t index) {
+        return static_cast<std::uint8_t>(bits == 8 ? index : index << 4 | index);
+    };
     int x = 0;
     while (x < width) {
         int run = 1;
-        while (x + run < width && run < 255 && line[x + run] == line[x])
+        while (x + run < width && run < 255 && row[x + run] == row[x])
             ++run;
         if (run >= 2) {
-            out.insert(out.end(), {static_cast<std::uint8_t>(run), line[x]});
+            out.insert(out.end(), {static_cast<std::uint8_t>(run), runByte(row[x])});
             x += run;
             continue;
         }
         int stretch = 1;
         while (x + stretch < width && stretch < 255 &&
-               (x + stretch + 1 >= width || line[x + stretch] != line[x + stretch + 1]))
+               (x + stretch + 1 >= width || row[x + stretch] != row[x + stretch + 1]))
             ++stretch;
         if (stretch < 3) {
             for (int i = 0; i < stretch; ++i)
-                out.insert(out.end(), {1, line[x + i]});
+                out.insert(out.end(), {1, runByte(row[x + i])});
         } else {
             out.insert(out.end(), {0, static_cast<std::uint8_t>(stretch)});
-            out.insert(out.end(), line + x, line + x + stretch);
-            if (stretch % 2 != 0)
+            const std::size_t before = out.size();
+            PutIndexes(row.data() + x, stretch, bits, out);
+            if ((out.size() - before) % 2 != 0)
                 out.push_back(0);
         }
         x += stretch;
     }
 }
 
-// Qt's 8-bit file with its pixel data replaced by RLE8 data.
-Bytes RunLengthEncoded(const QImage &image) {
-    Bytes file = SaveBmp(image);
-    const std::uint32_t pixelsAt = file[10] | file[11] << 8 | file[12] << 16;
-    file.resize(pixelsAt);
-    for (int y = image.height() - 1; y >= 0; --y) {
-        EncodeRow(image.constScanLine(y), image.width(), file);
-        file.insert(file.end(), {0, 0});
+Bytes RunLengthEncoded(std::uint16_t bitCount, const Rows &rows,
+                       std::vector<std::uint32_t> palette) {
+    BitmapFileParts parts;
+    parts.width = Width;
+    parts.height = Height;
+    parts.bitCount = bitCount;
+    parts.compression = bitCount == 8 ? BitmapRle8 : BitmapRle4;
+    parts.palette = std::move(palette);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        EncodeRow(*row, bitCount, parts.pixelData);
+        parts.pixelData.insert(parts.pixelData.end(), {0, 0});
     }
-    file.insert(file.end(), {0, 1});
-    Set32(file, 2, static_cast<std::uint32_t>(file.size()));
-    Set32(file, 30, 1); // BI_RLE8
-    Set32(file, 34, static_cast<std::uint32_t>(file.size() - pixelsAt));
-    return file;
+    parts.pixelData.insert(parts.pixelData.end(), {0, 1});
+    return WriteBitmapFile(parts);
 }
 
-QImage QtRead(const Bytes &file) {
-    QImage image;
-    image.loadFromData(file.data(), static_cast<int>(file.size()), "BMP");
-    return image;
-}
-
-bool ReadersAgree(const Bytes &file) {
-    const DecodedBitmap ours = DecodeBitmapFile(file);
-    const QImage theirs = QtRead(file).convertToFormat(QImage::Format_RGB32);
-    if (ours.width != theirs.width() || ours.height != theirs.height())
+bool ReadersAgree(const std::string &path) {
+    TBitmap ours;
+    ReadBitmapFile(ours, path);
+    const QImage &mine = ours.Pixels().Image;
+    const QImage theirs =
+        QImage(QString::fromStdString(path), "BMP").convertToFormat(QImage::Format_RGB32);
+    if (mine.size() != theirs.size())
         return false;
-    for (int y = 0; y < ours.height; ++y)
-        for (int x = 0; x < ours.width; ++x)
-            if (ours.pixels[y * ours.width + x] != (theirs.pixel(x, y) & 0xFFFFFF))
+    for (int y = 0; y < mine.height(); ++y)
+        for (int x = 0; x < mine.width(); ++x)
+            if (mine.pixel(x, y) != theirs.pixel(x, y))
                 return false;
     return true;
 }
 
-void Count(benchmark::State &state, const Bytes &file) {
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
+void Count(benchmark::State &state, const std::string &path) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
     state.SetItemsProcessed(state.iterations() * Width * Height);
-    state.counters["file_bytes"] = static_cast<double>(file.size());
 }
 
-void ReadOurs(benchmark::State &state, const Bytes *file) {
+void ReadOurs(benchmark::State &state, const std::string *path) {
     for (auto _ : state) {
-        DecodedBitmap bitmap = DecodeBitmapFile(*file);
-        benchmark::DoNotOptimize(bitmap.pixels.data());
+        TBitmap bitmap;
+        ReadBitmapFile(bitmap, *path);
+        benchmark::DoNotOptimize(bitmap.Pixels().Image.constBits());
     }
-    Count(state, *file);
+    Count(state, *path);
 }
 
-void ReadQt(benchmark::State &state, const Bytes *file) {
+void ReadQt(benchmark::State &state, const std::string *path) {
+    const QString name = QString::fromStdString(*path);
     for (auto _ : state) {
-        QImage image = QtRead(*file);
+        QImage image(name, "BMP");
         benchmark::DoNotOptimize(image.constBits());
     }
-    Count(state, *file);
+    Count(state, *path);
 }
 
-// Qt's reader with its result in our output's form, 32-bit colours.
-void ReadQtAsRgb32(benchmark::State &state, const Bytes *file) {
+void ReadQtAsRgb32(benchmark::State &state, const std::string *path) {
+    const QString name = QString::fromStdString(*path);
     for (auto _ : state) {
-        QImage image = QtRead(*file).convertToFormat(QImage::Format_RGB32);
+        QImage image = QImage(name, "BMP").convertToFormat(QImage::Format_RGB32);
         benchmark::DoNotOptimize(image.constBits());
     }
-    Count(state, *file);
+    Count(state, *path);
 }
 
-// Prints the usual table, then Qt's times as multiples of ours.
+// Prints the usual table, then our medians as multiples of Qt's.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run> &runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                FRealTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median")
+                FMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
 
     void PrintRatios(const std::vector<std::string> &files) const {
         for (const std::string &name : files)
             for (const char *reader : {"Qt", "QtAsRgb32"}) {
-                const auto ours = FRealTimes.find("Ours/" + name);
-                const auto theirs = FRealTimes.find(std::string(reader) + "/" + name);
-                if (ours != FRealTimes.end() && theirs != FRealTimes.end())
-                    std::printf("%s: %s time / our time: %.2f\n", name.c_str(), reader,
-                                theirs->second / ours->second);
+                const auto ours = FMedians.find("ReadBitmapFile/" + name);
+                const auto theirs = FMedians.find(std::string(reader) + "/" + name);
+                if (ours != FMedians.end() && theirs != FMedians.end())
+                    std::printf("%s: ReadBitmapFile time / %s time: %.2f\n", name.c_str(), reader,
+                                ours->second / theirs->second);
             }
     }
 
 private:
-    std::map<std::string, double> FRealTimes;
+    std::map<std::string, double> FMedians;
 };
 
 } // namespace
@@ -185,26 +218,50 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    const QImage indexed = Indexed();
-    const std::map<std::string, Bytes> files = {
-        {"Rgb24_1024x768", SaveBmp(TrueColour())},
-        {"Indexed8_1024x768", SaveBmp(indexed)},
-        {"Rle8_1024x768", RunLengthEncoded(indexed)},
+    const Rows indexes256 = Indexes(256);
+    const Rows indexes16 = Indexes(16);
+    const std::map<std::string, Bytes> contents = {
+        {"1bit", Uncompressed(1, Indexes(2), Palette(2))},
+        {"4bit", Uncompressed(4, indexes16, Palette(16))},
+        {"8bit", Uncompressed(8, indexes256, Palette(256))},
+        {"24bit", Uncompressed(24, Colours(), {})},
+        {"32bit", Uncompressed(32, Colours(), {})},
+        {"Rle8", RunLengthEncoded(8, indexes256, Palette(256))},
+        {"Rle4", RunLengthEncoded(4, indexes16, Palette(16))},
     };
+    const fs::path folder =
+        fs::temp_directory_path() / ("tumblewick-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::map<std::string, std::string> paths;
     std::vector<std::string> names;
-    for (const auto &[name, file] : files) {
-        if (!ReadersAgree(file)) {
+    int result = 0;
+    for (const auto &[name, bytes] : contents) {
+        const std::string path = (folder / (name + ".bmp")).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char *>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+        paths[name] = path;
+        if (!ReadersAgree(path)) {
             std::fprintf(stderr, "the readers disagree on %s\n", name.c_str());
-            return 1;
+            result = 1;
         }
         names.push_back(name);
-        benchmark::RegisterBenchmark(("Ours/" + name).c_str(), ReadOurs, &file);
-        benchmark::RegisterBenchmark(("Qt/" + name).c_str(), ReadQt, &file);
-        benchmark::RegisterBenchmark(("QtAsRgb32/" + name).c_str(), ReadQtAsRgb32, &file);
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios(names);
+    if (result == 0) {
+        for (const std::string &name : names) {
+            const std::string *path = &paths[name];
+            benchmark::RegisterBenchmark(("ReadBitmapFile/" + name).c_str(), ReadOurs, path)
+                ->Repetitions(Repetitions);
+            benchmark::RegisterBenchmark(("Qt/" + name).c_str(), ReadQt, path)
+                ->Repetitions(Repetitions);
+            benchmark::RegisterBenchmark(("QtAsRgb32/" + name).c_str(), ReadQtAsRgb32, path)
+                ->Repetitions(Repetitions);
+        }
+        RatioReporter reporter;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+        reporter.PrintRatios(names);
+    }
     benchmark::Shutdown();
-    return 0;
+    fs::remove_all(folder);
+    return result;
 }

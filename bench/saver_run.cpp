@@ -1,10 +1,17 @@
 // The saver on a real X server of its own at 1920 x 1080: how many steps the
-// animation makes per second at Speed 10 on a full-screen window, the CPU
-// time that costs this process and the server, and how long the real
-// program takes to end after a key press. Prints each figure with what it
-// measured; not a test.
+// animation makes per second at Speed 10 on a full-screen window against
+// the round trip of the hand-off that paces them, measured in the same run;
+// the CPU time of this process and the server at Speed 1 with a 256 x 256
+// picture against a minimal program that draws the same on the server
+// (bench_server_drawing); and how long the real program takes to end after
+// a key press. Then, on servers of 1024 x 768, 1920 x 1080 and 3840 x 2160,
+// the real program's start to its first frame and its resident memory, for
+// /s and for /p. Prints each figure with what it measured; not a test.
+#include "data/BitmapWriter.h"
 #include "platform/drawing/Gdi.h"
+#include "platform/framework/Thread.h"
 #include "platform/windows/Window.h"
+#include "saver/SettingsStore.h"
 #include "saver/savBase.h"
 #include "tests/support/Poll.h"
 #include "tests/support/RunProgram.h"
@@ -18,9 +25,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -34,14 +44,25 @@ constexpr int ScreenW = 1920;
 constexpr int ScreenH = 1080;
 constexpr DWORD PopupStyle = WS_POPUP | WS_VISIBLE;
 constexpr UINT MeasuredMs = 5000;
+constexpr int MeasuredSeconds = MeasuredMs / 1000;
+constexpr std::int32_t ReferenceSide = 256;
+constexpr std::int32_t SlowSpeed = 1;
+constexpr int HandOffCalls = 20000;
+constexpr int HandOffRepetitions = 9;
+constexpr int StartRuns = 5;
+constexpr auto Settle = 1s;
+constexpr const char *StartScreens[] = {"1024x768x24", "1920x1080x24", "3840x2160x24"};
+// The preview's window, as the display settings give it.
+constexpr std::uint16_t PreviewW = 152;
+constexpr std::uint16_t PreviewH = 112;
+constexpr std::uint32_t DesktopColour = 0x336699;
+// Where the first step draws the picture.
+constexpr std::int16_t FirstX = 5;
+constexpr std::int16_t FirstY = 5;
 constexpr auto WarmUp = 500ms;
 constexpr int EndRuns = 9;
 constexpr auto WindowLimit = 20s;
 constexpr char SaverCaption[] = "Full Screen - Screen Saver Window ";
-// Fields 14 and 15 of /proc/PID/stat, counted from the first after the
-// command's closing parenthesis (field 3).
-constexpr int UserTimeField = 14 - 3;
-constexpr int SystemTimeField = 15 - 3;
 
 // The animation as the saver runs it, counting its steps.
 class CountingSaver : public TSaverThread {
@@ -96,21 +117,33 @@ double OwnCpuSeconds() {
     return CpuSeconds(usage.ru_utime, usage.ru_stime);
 }
 
+// The time on a core of every thread of the process, from the scheduler's
+// nanosecond counts.
 double ProcessCpuSeconds(pid_t process) {
-    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    std::istringstream fields(stat.substr(stat.rfind(')') + 1));
-    const std::vector<std::string> values{std::istream_iterator<std::string>(fields),
-                                          std::istream_iterator<std::string>()};
-    if (values.size() <= SystemTimeField)
-        return 0;
-    const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-    return (std::stod(values[UserTimeField]) + std::stod(values[SystemTimeField])) / ticks;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
+    std::error_code error;
+    double nanoseconds = 0;
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream file(task.path() / "schedstat");
+        double onCore = 0;
+        if (file >> onCore)
+            nanoseconds += onCore;
+    }
+    return nanoseconds / 1e9;
 }
 
-// (a) and (b): the animation on a full-screen topmost window of this process.
-void MeasureSteps(pid_t server) {
+// The CPU time of the animation on a full-screen topmost window of this
+// process, with its steps per second.
+struct AnimationRun {
+    double stepsPerSecond = 0;
+    double ownCpu = 0;
+    double serverCpu = 0;
+    double seconds = 0;
+};
+
+// Runs the animation with the stored settings; nothing when it could not
+// start or has no picture.
+std::optional<AnimationRun> RunAnimation(pid_t server) {
     WNDCLASSA windowClass;
     windowClass.lpfnWndProc = &PlainProcedure;
     windowClass.lpszClassName = "BenchSaver";
@@ -119,31 +152,32 @@ void MeasureSteps(pid_t server) {
                                         ScreenW, ScreenH, 0, nullptr, nullptr, nullptr);
     if (window == 0) {
         std::printf("cannot create the full-screen window\n");
-        return;
+        return std::nullopt;
     }
     const HDC dc = GetDC(window);
     TCanvas canvas;
     canvas.SetHandle(dc);
+    CountingSaver::Finished.store(false);
     CountingSaver *saver = CountingSaver::Create(&canvas, Rect(0, 0, ScreenW, ScreenH));
-    ServeFor(static_cast<UINT>(std::chrono::milliseconds(WarmUp).count()));
-
-    const std::int64_t stepsBefore = CountingSaver::Steps;
-    const double ownBefore = OwnCpuSeconds();
-    const double serverBefore = ProcessCpuSeconds(server);
-    const auto start = Clock::now();
-    ServeFor(MeasuredMs);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double steps = static_cast<double>(CountingSaver::Steps - stepsBefore);
-    const double own = OwnCpuSeconds() - ownBefore;
-    const double serverCpu = ProcessCpuSeconds(server) - serverBefore;
-
-    std::printf("animation steps per second, Speed 10, %d x %d topmost window, %.1f s: %.0f\n",
-                ScreenW, ScreenH, seconds, steps / seconds);
-    std::printf("CPU time of the saver process over that period: %.2f s (%.0f %% of one core)\n",
-                own, 100 * own / seconds);
-    std::printf("CPU time of the X server over that period: %.2f s (%.0f %% of one core)\n",
-                serverCpu, 100 * serverCpu / seconds);
-
+    // Read on the UI thread before the first step can run.
+    const bool hasPicture = !saver->BitMap1->Empty();
+    std::optional<AnimationRun> run;
+    if (hasPicture) {
+        ServeFor(static_cast<UINT>(std::chrono::milliseconds(WarmUp).count()));
+        const std::int64_t stepsBefore = CountingSaver::Steps;
+        const double ownBefore = OwnCpuSeconds();
+        const double serverBefore = ProcessCpuSeconds(server);
+        const auto start = Clock::now();
+        ServeFor(MeasuredMs);
+        run = AnimationRun{};
+        run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        run->stepsPerSecond =
+            static_cast<double>(CountingSaver::Steps - stepsBefore) / run->seconds;
+        run->ownCpu = OwnCpuSeconds() - ownBefore;
+        run->serverCpu = ProcessCpuSeconds(server) - serverBefore;
+    } else {
+        std::printf("the animation has no picture: its file could not be read\n");
+    }
     saver->RequestStop();
     // The pacing thread may be waiting for a step to be served; serve until it ends.
     while (!CountingSaver::Finished.load())
@@ -151,6 +185,194 @@ void MeasureSteps(pid_t server) {
     canvas.SetHandle(nullptr);
     ReleaseDC(window, dc);
     DestroyWindow(window);
+    return run;
+}
+
+// Hands empty calls to the UI thread, which serves them in GetMessageA as
+// it serves the animation's steps.
+class HandOffTimer : public TThread {
+public:
+    std::vector<double> Microseconds;
+    std::atomic<bool> Done{false};
+
+protected:
+    void Execute() override {
+        // Set also when a call raises, so that the UI thread stops serving.
+        struct Signal {
+            std::atomic<bool> &done;
+            ~Signal() { done.store(true); }
+        } signal{Done};
+        for (int repetition = 0; repetition < HandOffRepetitions; ++repetition) {
+            const auto start = Clock::now();
+            for (int call = 0; call < HandOffCalls; ++call)
+                Synchronize([] {});
+            Microseconds.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count() /
+                HandOffCalls);
+        }
+    }
+};
+
+// The median round trip of Synchronize on this server, in microseconds.
+double HandOffRoundTrip() {
+    HandOffTimer timer;
+    timer.Start();
+    while (!timer.Done.load())
+        ServeFor(10);
+    timer.WaitFor();
+    if (timer.Microseconds.size() != HandOffRepetitions)
+        return 0;
+    std::sort(timer.Microseconds.begin(), timer.Microseconds.end());
+    return timer.Microseconds[timer.Microseconds.size() / 2];
+}
+
+void MeasureSteps(pid_t server) {
+    WriteSettings(SaverSettings{});
+    // After the animation, which has made the application object.
+    const std::optional<AnimationRun> run = RunAnimation(server);
+    if (!run)
+        return;
+    const double roundTrip = HandOffRoundTrip();
+    if (roundTrip == 0) {
+        std::printf("the hand-off could not be measured\n");
+        return;
+    }
+    std::printf("animation steps per second, Speed 10, %d x %d topmost window, %.1f s: %.0f\n",
+                ScreenW, ScreenH, run->seconds, run->stepsPerSecond);
+    std::printf("Synchronize round trip in the UI thread's GetMessageA, median of %d x %d "
+                "calls: %.1f us\n",
+                HandOffRepetitions, HandOffCalls, roundTrip);
+    std::printf("steps per second / (1 / hand-off round trip): %.2f\n",
+                run->stepsPerSecond * roundTrip / 1e6);
+    std::printf("CPU time of the saver process over that period: %.2f s (%.0f %% of one core)\n",
+                run->ownCpu, 100 * run->ownCpu / run->seconds);
+    std::printf("CPU time of the X server over that period: %.2f s (%.0f %% of one core)\n",
+                run->serverCpu, 100 * run->serverCpu / run->seconds);
+}
+
+// A 256 x 256 24-bit picture of colour gradients.
+void WriteReferencePicture(const std::string &path) {
+    std::vector<std::vector<std::uint32_t>> rows(ReferenceSide,
+                                                 std::vector<std::uint32_t>(ReferenceSide));
+    for (int y = 0; y < ReferenceSide; ++y)
+        for (int x = 0; x < ReferenceSide; ++x)
+            rows[y][x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x80);
+    BitmapFileParts parts;
+    parts.width = ReferenceSide;
+    parts.height = ReferenceSide;
+    parts.pixelData = PackRows(rows, 24);
+    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char *>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+}
+
+// The minimal server-side program's own CPU time and the server's, over
+// its whole run.
+std::optional<std::pair<double, double>> RunReference(pid_t server, int delayMs) {
+    std::string side = std::to_string(ReferenceSide);
+    std::string delay = std::to_string(delayMs);
+    std::string seconds = std::to_string(MeasuredSeconds);
+    char *const words[] = {const_cast<char *>(SERVER_DRAWING_EXECUTABLE), side.data(), delay.data(),
+                           seconds.data(), nullptr};
+    const double serverBefore = ProcessCpuSeconds(server);
+    pid_t child = -1;
+    if (posix_spawn(&child, SERVER_DRAWING_EXECUTABLE, nullptr, nullptr, words, environ) != 0)
+        return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return std::pair{CpuSeconds(usage.ru_utime, usage.ru_stime),
+                     ProcessCpuSeconds(server) - serverBefore};
+}
+
+// The saver at Speed 1 with a 256 x 256 picture against the minimal program.
+void MeasureSlowCpu(pid_t server) {
+    const std::string picture = (std::filesystem::temp_directory_path() /
+                                 ("tumblewick-bench-" + std::to_string(getpid()) + ".bmp"))
+                                    .string();
+    WriteReferencePicture(picture);
+    SaverSettings settings;
+    settings.Speed = SlowSpeed;
+    settings.FileName = picture;
+    WriteSettings(settings);
+    const std::optional<AnimationRun> run = RunAnimation(server);
+    const auto reference = RunReference(server, 10 - SlowSpeed);
+    std::filesystem::remove(picture);
+    if (!run || !reference) {
+        std::printf("the Speed 1 comparison did not run\n");
+        return;
+    }
+    const double saverShare = (run->ownCpu + run->serverCpu) / run->seconds;
+    const double referenceShare = (reference->first + reference->second) / MeasuredSeconds;
+    std::printf("Speed 1, %d x %d picture: saver + X server %.1f %% of one core "
+                "(saver %.2f s, server %.2f s over %.1f s)\n",
+                ReferenceSide, ReferenceSide, 100 * saverShare, run->ownCpu, run->serverCpu,
+                run->seconds);
+    std::printf("Speed 1, minimal server-side program + X server: %.1f %% of one core "
+                "(program %.2f s, server %.2f s over %d s)\n",
+                100 * referenceShare, reference->first, reference->second, MeasuredSeconds);
+    std::printf("CPU at Speed 1, saver + X server / minimal program + X server: %.2f\n",
+                saverShare / referenceShare);
+}
+
+// The resident set of a process, in kilobytes; 0 when it cannot be read.
+long ResidentKilobytes(pid_t process) {
+    std::ifstream file("/proc/" + std::to_string(process) + "/status");
+    std::string line;
+    while (std::getline(file, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+// The real program, from its start to its first frame on the screen (the
+// desktop's colour gone at the place where the first step draws the
+// picture: the steps follow too fast to catch the picture itself there),
+// and its resident memory a second later; medians of a few runs on a
+// server of the given size.
+void MeasureStart(const std::filesystem::path &program, const char *screen) {
+    Xvfb server;
+    server.Start(screen);
+    if (server.Display().empty())
+        return;
+    TestDesk desk;
+    desk.Connect();
+    const xcb_window_t preview = desk.CreateWindow(desk.Root(), 0, 0, PreviewW, PreviewH);
+    for (const bool full : {true, false}) {
+        std::vector<double> milliseconds;
+        std::vector<long> kilobytes;
+        for (int run = 0; run < StartRuns; ++run) {
+            desk.Paint(desk.Root(), DesktopColour);
+            desk.Paint(preview, DesktopColour);
+            const auto started = Clock::now();
+            RunningProgram saver(program.string(),
+                                 full ? std::vector<std::string>{"/s"}
+                                      : std::vector<std::string>{"/p", std::to_string(preview)});
+            const bool shown = PollUntil(
+                [&] { return desk.RootPixel(FirstX, FirstY) != DesktopColour; }, WindowLimit);
+            if (!shown) {
+                std::printf("%s: the first frame did not come\n", full ? "/s" : "/p");
+                return;
+            }
+            milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+            std::this_thread::sleep_for(Settle);
+            kilobytes.push_back(ResidentKilobytes(saver.Process()));
+            saver.Kill();
+        }
+        std::sort(milliseconds.begin(), milliseconds.end());
+        std::sort(kilobytes.begin(), kilobytes.end());
+        std::printf("%s on %s: start to first frame, median of %d runs: %.0f ms; "
+                    "resident memory after %.0f s: %.1f MB\n",
+                    full ? "tumblewick /s" : "tumblewick /p (152 x 112)", screen, StartRuns,
+                    milliseconds[milliseconds.size() / 2],
+                    std::chrono::duration<double>(Settle).count(),
+                    static_cast<double>(kilobytes[kilobytes.size() / 2]) / 1024);
+    }
+    server.Stop();
 }
 
 // (c): the real program, from a key press through XTest to its end.
@@ -191,18 +413,25 @@ void MeasureEnds(const std::filesystem::path &program) {
 } // namespace
 
 int main() {
+    // Each figure as soon as it is known, also into a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The default settings, Speed 10 among them, from an empty hive of its own.
     const std::filesystem::path hive =
         std::filesystem::temp_directory_path() / ("tumblewick-bench-" + std::to_string(getpid()));
     setenv("TUMBLEWICK_REGISTRY", hive.c_str(), 1);
+    setenv("TUMBLEWICK_DRIVE_C", DRIVE_C_FOLDER, 1);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     Xvfb server;
     server.Start(Screen);
     if (server.Display().empty())
         return 1;
     MeasureSteps(server.Process());
+    MeasureSlowCpu(server.Process());
+    WriteSettings(SaverSettings{});
     MeasureEnds(TUMBLEWICK_EXECUTABLE);
     server.Stop();
+    for (const char *screen : StartScreens)
+        MeasureStart(TUMBLEWICK_EXECUTABLE, screen);
     for (const char *suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(hive.string() + suffix);
     // The application object and its windows end with the process.

@@ -5,6 +5,7 @@
 // the application's own event loop, as with the animation's pacing thread:
 // each iteration is one call handed to the UI thread and waited for.
 #include "platform/framework/Thread.h"
+#include "platform/windows/Display.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -126,6 +127,8 @@ int main(int argc, char **argv) {
     // Headless unless a platform is chosen: the hand-off needs no display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The same Qt services as the program's own application object.
+    ChooseQtServices();
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -26,6 +26,26 @@ xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
 
 } // namespace
 
+namespace {
+
+void ChooseUnlessSet(const char *variable) {
+    if (!qEnvironmentVariableIsSet(variable))
+        qputenv(variable, "1");
+}
+
+} // namespace
+
+void ChooseQtServices() {
+    // The plain Unix event dispatcher: the glib one adds its own bookkeeping
+    // to every call that TThread::Synchronize hands to the UI thread.
+    ChooseUnlessSet("QT_NO_GLIB");
+    // Backing stores without shared memory keep a copy on the server and
+    // send only what changed: a flush reaches the window as one copy, which
+    // no other client sees half done, and no flush waits for the server to
+    // have read shared pixels before the next drawing may change them.
+    ChooseUnlessSet("QT_XCB_NO_MITSHM");
+}
+
 bool EnsureApplication() {
     if (!QCoreApplication::instance()) {
         if (!PlatformCanStart())
@@ -35,6 +55,7 @@ bool EnsureApplication() {
         static char *argv[] = {name, nullptr};
         // Widget dialogs share it later, so it is a QApplication. It lives
         // until the process ends, as the framework's own would.
+        ChooseQtServices();
         new QApplication(argc, argv);
     }
     if (!qGuiApp)

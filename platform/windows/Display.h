@@ -12,6 +12,11 @@
 // False when there is no GUI application and none can be made.
 bool EnsureApplication();
 
+// Chooses the parts of Qt that our windows and threads rely on; called by
+// EnsureApplication before it makes the application object, and by whatever
+// else makes one for them. A choice already made in the environment stands.
+void ChooseQtServices();
+
 // The application's own X connection; null without an application on X11.
 xcb_connection_t *ApplicationConnection();
 

@@ -3,6 +3,7 @@
 #include "platform/windows/Timers.h"
 #include "platform/windows/Window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
 #include <deque>
@@ -99,13 +100,28 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL GetMessageA(MSG *msg, HWND window, UINT first, UINT last) {
-    for (;;) {
-        if (!msg || !OnUiThread() || (window != 0 && !FindPlatformWindow(window)))
-            return -1;
-        if (NextMessage(*msg, window, first, last, true))
-            return msg->message == WM_QUIT ? FALSE : TRUE;
+    if (!msg || !OnUiThread())
+        return -1;
+    // Qt's Unix event dispatcher may go on to wait after it has handled
+    // events that made a message due; woken before it blocks, it returns
+    // here instead.
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    const QMetaObject::Connection wake =
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] {
+            MSG due;
+            if (NextMessage(due, window, first, last, false))
+                dispatcher->wakeUp();
+        });
+    BOOL result = -1;
+    while (window == 0 || FindPlatformWindow(window)) {
+        if (NextMessage(*msg, window, first, last, true)) {
+            result = msg->message == WM_QUIT ? FALSE : TRUE;
+            break;
+        }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    QObject::disconnect(wake);
+    return result;
 }
 
 BOOL PeekMessageA(MSG *msg, HWND window, UINT first, UINT last, UINT removeFlags) {

@@ -154,7 +154,7 @@ void PlatformWindow::ViewSurface() {
 void PlatformWindow::Flush(const QRect &rect) {
     if (!isExposed() || FEnding)
         return;
-    FPendingFlush += ToScaled(rect);
+    FPendingFlush.Add(ToScaled(rect));
     if (FFlushTimer.isActive())
         return;
     const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
@@ -165,11 +165,11 @@ void PlatformWindow::Flush(const QRect &rect) {
 }
 
 void PlatformWindow::FlushPending() {
-    const QRegion region = std::exchange(FPendingFlush, QRegion());
+    const QRegion region = FPendingFlush.Take();
     if (region.isEmpty() || !isExposed() || FEnding)
         return;
-    // The pixels are written already; begin and end let the backing store
-    // finish any transfer of that region before it is sent again.
+    // The pixels are written already; begin and end mark the region as
+    // changed, so that the backing store sends it to its copy on the server.
     FBackingStore.beginPaint(region);
     FBackingStore.endPaint();
     FBackingStore.flush(region);
@@ -217,7 +217,7 @@ void PlatformWindow::exposeEvent(QExposeEvent *) {
         return;
     if (!QGuiApplication::modalWindow())
         Grab(true);
-    FPendingFlush = QRect(QPoint(0, 0), size());
+    FPendingFlush.Add(QRect(QPoint(0, 0), size()));
     FlushPending();
     FNeedsPaint = true;
     FNeedsErase = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 // The Qt window behind each HWND of ours, and the table that finds it.
+#include "platform/windows/ChangedArea.h"
 #include "platform/windows/Window.h"
 
 #include <QBackingStore>
@@ -87,7 +88,7 @@ private:
     QImage FSurface;
     QRect FDeviceGeometry;
     QSize FReportedSize;
-    QRegion FPendingFlush;
+    ChangedArea FPendingFlush;
     QElapsedTimer FSinceFlush;
     QTimer FFlushTimer;
     bool FNeedsPaint = false;

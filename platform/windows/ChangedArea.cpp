@@ -1,0 +1,59 @@
+#include "platform/windows/ChangedArea.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+std::int64_t Area(const QRect &rect) {
+    return std::int64_t{rect.width()} * rect.height();
+}
+
+// A rectangle joins one that holds it. Otherwise joining wastes at most
+// what the two overlap by, and the box stays within one and a half times
+// the added rectangle's width and height, so that a picture moving in small
+// steps leaves a chain of rectangles along its path rather than one box
+// around it.
+bool Joins(const QRect &kept, const QRect &added) {
+    if (kept.contains(added))
+        return true;
+    const QRect box = kept.united(added);
+    return Area(box) <= Area(kept) + Area(added) && 2 * box.width() <= 3 * added.width() &&
+           2 * box.height() <= 3 * added.height();
+}
+
+} // namespace
+
+void ChangedArea::Add(const QRect &rect) {
+    if (rect.isEmpty())
+        return;
+    for (int i = FCount - 1; i >= 0; --i) {
+        if (Joins(FRects[i], rect)) {
+            FRects[i] = FRects[i].united(rect);
+            return;
+        }
+    }
+    if (FCount < MaxRects) {
+        FRects[FCount++] = rect;
+        return;
+    }
+    int least = 0;
+    std::int64_t leastGrowth = std::numeric_limits<std::int64_t>::max();
+    for (int i = 0; i < FCount; ++i) {
+        const std::int64_t growth = Area(FRects[i].united(rect)) - Area(FRects[i]);
+        if (growth < leastGrowth) {
+            leastGrowth = growth;
+            least = i;
+        }
+    }
+    FRects[least] = FRects[least].united(rect);
+}
+
+QRegion ChangedArea::Take() {
+    QRegion region;
+    for (int i = 0; i < FCount; ++i)
+        region += FRects[i];
+    FCount = 0;
+    return region;
+}

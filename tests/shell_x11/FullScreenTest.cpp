@@ -77,6 +77,38 @@ TEST_P(BackgroundTest, EveryPixelBesideThePictureIsTheBackground) {
     EXPECT_TRUE(shown) << wrongPixels << " pixels are neither the picture nor the background";
 }
 
+// At full speed, grabs one after another never catch a step half drawn:
+// each shows the picture whole and exactly once, and the background
+// everywhere else.
+TEST_P(BackgroundTest, EveryGrabShowsThePictureWholeOnceOverTheBackground) {
+    constexpr int Grabs = 40;
+    const bool eraseToBlack = GetParam();
+    PaintDesktop();
+    const ScreenPixels desktop = GrabScreen(FDesk);
+    StoreSetting("EraseBkgd", eraseToBlack ? "1" : "0");
+    StoreSetting("Trails", "0");
+    StorePicture(PictureWidth, PictureHeight, PictureColour);
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    ASSERT_TRUE(PollUntil([&] { return SpreadOf(GrabScreen(FDesk), PictureColour).Count > 0; },
+                          AnimationLimit))
+        << "the picture never showed";
+    for (int grab = 0; grab < Grabs; ++grab) {
+        SCOPED_TRACE("grab " + std::to_string(grab));
+        const ScreenPixels screen = GrabScreen(FDesk);
+        const ColourSpread picture = SpreadOf(screen, PictureColour);
+        EXPECT_EQ(picture.Count, PictureArea);
+        EXPECT_EQ(picture.Width(), PictureWidth);
+        EXPECT_EQ(picture.Height(), PictureHeight);
+        std::int64_t wrongPixels = 0;
+        for (std::size_t i = 0; i < screen.Pixels.size(); ++i) {
+            const std::uint32_t pixel = screen.Pixels[i];
+            const std::uint32_t background = eraseToBlack ? Black : desktop.Pixels[i];
+            wrongPixels += pixel != PictureColour && pixel != background ? 1 : 0;
+        }
+        EXPECT_EQ(wrongPixels, 0) << "pixels neither the picture nor the background";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Saver, BackgroundTest, ::testing::Bool(), [](const auto &testCase) {
     return std::string(testCase.param ? "Black" : "DesktopCopy");
 });

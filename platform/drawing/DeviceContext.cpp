@@ -1,5 +1,7 @@
 #include "platform/drawing/DeviceContext.h"
 
+#include "platform/drawing/WholeScreen.h"
+
 #include <algorithm>
 
 QRect DeviceContext::Clip(std::int64_t left, std::int64_t top, std::int64_t right,
@@ -26,4 +28,43 @@ void DeviceContext::Fill(const QRect &rect, QRgb colour) {
         std::fill_n(reinterpret_cast<QRgb *>(bits + y * bytesPerLine) + rect.left(), rect.width(),
                     colour);
     Changed(rect);
+}
+
+ScreenContext::ScreenContext(QImage pixels)
+    : FPixels(std::move(pixels)), FRead(static_cast<std::size_t>(FPixels.height()), false) {}
+
+QImage &ScreenContext::Pixels() {
+    Read(0, FPixels.height());
+    return FPixels;
+}
+
+const QImage &ScreenContext::RowsForCopy(std::int64_t top, std::int64_t bottom) {
+    Read(top, bottom);
+    return FPixels;
+}
+
+void ScreenContext::Read(std::int64_t top, std::int64_t bottom) {
+    top = std::max<std::int64_t>(top, 0);
+    bottom = std::min<std::int64_t>(bottom, FPixels.height());
+    while (top < bottom) {
+        if (FRead[top]) {
+            ++top;
+            continue;
+        }
+        std::int64_t end = top + 1;
+        while (end < bottom && !FRead[end])
+            ++end;
+        if (!ReadWholeScreenRows(FPixels, static_cast<int>(top), static_cast<int>(end - top))) {
+            // Off X11 the screen comes whole, and only once.
+            const QImage whole = WholeScreenPixels();
+            if (whole.size() == FPixels.size())
+                FPixels = whole;
+            else
+                FPixels.fill(Qt::black);
+            FRead.assign(FRead.size(), true);
+            return;
+        }
+        std::fill(FRead.begin() + top, FRead.begin() + end, true);
+        top = end;
+    }
 }

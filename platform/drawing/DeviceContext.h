@@ -11,6 +11,7 @@
 #include <QRgb>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 struct DeviceContext {
     DeviceContext() = default;
@@ -22,6 +23,12 @@ struct DeviceContext {
     virtual QImage &Pixels() = 0;
     // Drawing has just changed the pixels in rect, which lies on the surface.
     virtual void Changed(const QRect &) {}
+    // The pixels, of which a copy reads rows [top, bottom): a context that
+    // reads its pixels on demand makes those rows ready first.
+    virtual const QImage &RowsForCopy(std::int64_t, std::int64_t) { return Pixels(); }
+    // Whether RowsForCopy reads on demand, so that a copy asks for no more
+    // rows than it shows.
+    virtual bool ReadsOnDemand() const { return false; }
 
     // The part of (left, top, right, bottom) on the surface, right and bottom
     // exclusive; empty when the rectangle is inverted, empty or off the surface.
@@ -41,13 +48,20 @@ private:
     QImage &FPixels;
 };
 
-// The screen's context: the screen's contents at the moment it was made.
-// Drawing on it changes only this copy.
+// The screen's context: the screen's contents, read from the screen when
+// they are first needed; a copy from it reads only the rows it shows, any
+// other use the whole screen. Drawing on it changes only this copy.
 class ScreenContext final : public DeviceContext {
 public:
-    explicit ScreenContext(QImage pixels) : FPixels(std::move(pixels)) {}
-    QImage &Pixels() override { return FPixels; }
+    // Pixels of the screen's size, to be read into.
+    explicit ScreenContext(QImage pixels);
+    QImage &Pixels() override;
+    const QImage &RowsForCopy(std::int64_t top, std::int64_t bottom) override;
+    bool ReadsOnDemand() const override { return true; }
 
 private:
+    void Read(std::int64_t top, std::int64_t bottom);
+
     QImage FPixels;
+    std::vector<bool> FRead;
 };

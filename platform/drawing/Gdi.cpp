@@ -102,6 +102,24 @@ void CopyPixels(QImage &to, const QImage &from, const Axis &columns, Span x, con
     }
 }
 
+// Has a source that reads on demand read the rows that the destination
+// rows of span show, in runs of consecutive rows.
+void ReadShownRows(DeviceContext &source, const Axis &rows, Span span) {
+    std::int64_t runTop = rows.SourceOf(span.First);
+    std::int64_t runBottom = runTop + 1;
+    for (std::int64_t row = span.First + 1; row < span.Last; ++row) {
+        const std::int64_t shown = rows.SourceOf(row);
+        if (shown <= runBottom) {
+            runBottom = std::max(runBottom, shown + 1);
+            continue;
+        }
+        source.RowsForCopy(runTop, runBottom);
+        runTop = shown;
+        runBottom = shown + 1;
+    }
+    source.RowsForCopy(runTop, runBottom);
+}
+
 } // namespace
 
 int GetSystemMetrics(int index) {
@@ -119,7 +137,11 @@ int GetSystemMetrics(int index) {
 HDC GetDC(HWND window) {
     if (window != 0)
         return MakeWindowContext(window).release();
-    QImage pixels = WholeScreenPixels();
+    const QSize size = WholeScreenSize();
+    if (size.isEmpty())
+        return nullptr;
+    // Read from the screen only where it is used.
+    QImage pixels(size, QImage::Format_RGB32);
     if (pixels.isNull())
         return nullptr;
     return new ScreenContext(std::move(pixels));
@@ -154,13 +176,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return TRUE;
     QImage &to = dest->Pixels();
-    const QImage &from = source->Pixels();
+    // Only the size for now, of a source that reads on demand.
+    const QImage &from = source->RowsForCopy(0, 0);
     const Axis columns{x, width, sourceX, sourceWidth};
     const Axis rows{y, height, sourceY, sourceHeight};
     const Span spanX = ClipAxis(columns, to.width(), from.width());
     const Span spanY = ClipAxis(rows, to.height(), from.height());
     if (spanX.First >= spanX.Last || spanY.First >= spanY.Last)
         return TRUE;
+    if (source->ReadsOnDemand())
+        ReadShownRows(*source, rows, spanY);
     CopyPixels(to, from, columns, spanX, rows, spanY);
     dest->Changed(QRect(static_cast<int>(spanX.First), static_cast<int>(spanY.First),
                         static_cast<int>(spanX.Last - spanX.First),

@@ -157,11 +157,11 @@ void PlatformWindow::Flush(const QRect &rect) {
     FPendingFlush.Add(ToScaled(rect));
     if (FFlushTimer.isActive())
         return;
+    // Never in the middle of the drawing under way: what one handler or one
+    // animation step draws reaches the screen whole, when the event loop
+    // runs again.
     const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
-    if (since >= FrameMs)
-        FlushPending();
-    else
-        FFlushTimer.start(static_cast<int>(FrameMs - since));
+    FFlushTimer.start(static_cast<int>(std::max<qint64>(FrameMs - since, 0)));
 }
 
 void PlatformWindow::FlushPending() {

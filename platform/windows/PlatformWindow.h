@@ -41,7 +41,8 @@ public:
     // the backing store keeps no 32-bit image.
     QImage *Surface();
     // Shows the pixels of rect on the screen, when the window is exposed:
-    // at once, or with the other changes of the same display frame.
+    // once the event loop runs again, with the other changes of the same
+    // display frame.
     void Flush(const QRect &rect);
     // Sizes the surface to the window, black, and reports a change of size.
     void ResizeSurface();

@@ -4,17 +4,16 @@
 // the very rectangles that the same steps draw, from one surface of that
 // size to another, so that it roams the surfaces as the steps do. Prints
 // the ratios of the medians of the repetitions.
+#include "bench/MedianReporter.h"
 #include "saver/savBase.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -109,41 +108,18 @@ void MemcpyOfTheSamePixels(benchmark::State &state) {
 BENCHMARK(AnimationStep)->Args({800, 600})->Args({3840, 2160})->Repetitions(Repetitions);
 BENCHMARK(MemcpyOfTheSamePixels)->Args({800, 600})->Args({3840, 2160})->Repetitions(Repetitions);
 
-// Prints the usual table, then the ratios of the medians.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+std::string Args(std::string size) {
+    std::replace(size.begin(), size.end(), 'x', '/');
+    return size;
+}
 
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                FMedians[run.run_name.function_name + "/" + run.run_name.args] =
-                    run.GetAdjustedRealTime();
-    }
-
-    void PrintRatios() const {
-        for (const char *size : Sizes)
-            Print("step / memcpy of the same pixels at " + std::string(size),
-                  "AnimationStep/" + Args(size), "MemcpyOfTheSamePixels/" + Args(size));
-        Print("step at 3840 x 2160 / step at 800 x 600", "AnimationStep/" + Args(Sizes[1]),
-              "AnimationStep/" + Args(Sizes[0]));
-    }
-
-private:
-    static std::string Args(std::string size) {
-        std::replace(size.begin(), size.end(), 'x', '/');
-        return size;
-    }
-    void Print(const std::string &what, const std::string &over, const std::string &under) const {
-        const auto a = FMedians.find(over);
-        const auto b = FMedians.find(under);
-        if (a != FMedians.end() && b != FMedians.end())
-            std::printf("%s: %.2f\n", what.c_str(), a->second / b->second);
-    }
-
-    std::map<std::string, double> FMedians;
-};
+void PrintRatios(const MedianReporter &reporter) {
+    for (const char *size : Sizes)
+        reporter.PrintRatio("step / memcpy of the same pixels at " + std::string(size),
+                            "AnimationStep/" + Args(size), "MemcpyOfTheSamePixels/" + Args(size));
+    reporter.PrintRatio("step at 3840 x 2160 / step at 800 x 600",
+                        "AnimationStep/" + Args(Sizes[1]), "AnimationStep/" + Args(Sizes[0]));
+}
 
 } // namespace
 
@@ -155,9 +131,9 @@ int main(int argc, char **argv) {
     setenv("TUMBLEWICK_REGISTRY", hive.c_str(), 1);
     QGuiApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     for (const char *suffix : {"", "-wal", "-shm"})
         std::filesystem::remove(hive.string() + suffix);

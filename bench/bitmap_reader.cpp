@@ -6,6 +6,7 @@
 // Qt's time is also given with the conversion to 32 bits. Before timing,
 // both readers must agree on every pixel of every file. The ratios are of
 // the medians of the repetitions.
+#include "bench/MedianReporter.h"
 #include "data/BitmapWriter.h"
 #include "platform/framework/BitmapSurface.h"
 #include "platform/framework/Graphics.h"
@@ -182,33 +183,6 @@ void ReadQtAsRgb32(benchmark::State &state, const std::string *path) {
     Count(state, *path);
 }
 
-// Prints the usual table, then our medians as multiples of Qt's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.aggregate_name == "median")
-                FMedians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    void PrintRatios(const std::vector<std::string> &files) const {
-        for (const std::string &name : files)
-            for (const char *reader : {"Qt", "QtAsRgb32"}) {
-                const auto ours = FMedians.find("ReadBitmapFile/" + name);
-                const auto theirs = FMedians.find(std::string(reader) + "/" + name);
-                if (ours != FMedians.end() && theirs != FMedians.end())
-                    std::printf("%s: ReadBitmapFile time / %s time: %.2f\n", name.c_str(), reader,
-                                ours->second / theirs->second);
-            }
-    }
-
-private:
-    std::map<std::string, double> FMedians;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -257,9 +231,12 @@ int main(int argc, char **argv) {
             benchmark::RegisterBenchmark(("QtAsRgb32/" + name).c_str(), ReadQtAsRgb32, path)
                 ->Repetitions(Repetitions);
         }
-        RatioReporter reporter;
+        MedianReporter reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
-        reporter.PrintRatios(names);
+        for (const std::string &name : names)
+            for (const char *reader : {"Qt", "QtAsRgb32"})
+                reporter.PrintRatio(name + ": ReadBitmapFile time / " + reader + " time",
+                                    "ReadBitmapFile/" + name, std::string(reader) + "/" + name);
     }
     benchmark::Shutdown();
     fs::remove_all(folder);

@@ -4,6 +4,7 @@
 // The measuring thread is a worker and the main thread is the UI thread in
 // the application's own event loop, as with the animation's pacing thread:
 // each iteration is one call handed to the UI thread and waited for.
+#include "bench/MedianReporter.h"
 #include "platform/framework/Thread.h"
 #include "platform/windows/Display.h"
 
@@ -11,13 +12,10 @@
 #include <benchmark/benchmark.h>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,34 +91,6 @@ void ConditionVariableRoundTrip(benchmark::State &state) {
 }
 BENCHMARK(ConditionVariableRoundTrip)->UseRealTime();
 
-// Prints the usual table, then the hand-off's time as a multiple of the
-// reference (the median when repetitions are asked for).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so that a saved run stays plain text.
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run> &runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                FRealTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    void PrintRatio() const {
-        const auto handOff = FRealTimes.find("SynchronizeRoundTrip");
-        const auto reference = FRealTimes.find("ConditionVariableRoundTrip");
-        if (handOff == FRealTimes.end() || reference == FRealTimes.end())
-            return;
-        std::printf("Synchronize / condition-variable round trip: %.2f\n",
-                    handOff->second / reference->second);
-    }
-
-private:
-    std::map<std::string, double> FRealTimes;
-};
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -134,14 +104,15 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
 
-    RatioReporter reporter;
+    MedianReporter reporter;
     std::thread measuring([&] {
         benchmark::RunSpecifiedBenchmarks(&reporter);
         QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
     });
     QCoreApplication::exec();
     measuring.join();
-    reporter.PrintRatio();
+    reporter.PrintRatio("Synchronize / condition-variable round trip", "SynchronizeRoundTrip",
+                        "ConditionVariableRoundTrip");
     benchmark::Shutdown();
     return 0;
 }

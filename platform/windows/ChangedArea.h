@@ -18,7 +18,6 @@ public:
     // apart, and when no room is left it joins the rectangle whose bounding
     // box grows least.
     void Add(const QRect &rect);
-    bool Empty() const { return FCount == 0; }
     // Everything added since the last take, as a region, and forgets it.
     QRegion Take();
 

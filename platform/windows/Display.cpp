@@ -24,10 +24,6 @@ xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
     return screens.data->root;
 }
 
-} // namespace
-
-namespace {
-
 void ChooseUnlessSet(const char *variable) {
     if (!qEnvironmentVariableIsSet(variable))
         qputenv(variable, "1");

@@ -23,7 +23,6 @@ TEST(ChangedAreaTest, EmptyRectanglesAreNoChange) {
     ChangedArea area;
     area.Add(QRect());
     area.Add(QRect(10, 10, 0, 5));
-    EXPECT_TRUE(area.Empty());
     EXPECT_TRUE(area.Take().isEmpty());
 }
 
@@ -34,7 +33,6 @@ TEST(ChangedAreaTest, TakeGivesWhatWasAddedAndForgetsIt) {
     area.Add(first);
     area.Add(far);
     EXPECT_EQ(area.Take(), QRegion(first) + far);
-    EXPECT_TRUE(area.Empty());
     EXPECT_TRUE(area.Take().isEmpty());
 }
 

@@ -60,9 +60,11 @@ private:
     Observations &FSeen;
 };
 
+constexpr std::chrono::seconds ServeLimit{20};
+
 // Serves the UI thread's events until done holds (or a generous limit passes).
 bool ServeUntil(const std::function<bool()> &done) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto limit = std::chrono::steady_clock::now() + ServeLimit;
     while (!done() && std::chrono::steady_clock::now() < limit) {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -148,6 +150,9 @@ TEST_F(PacingLoopTest, WithoutCanvasNoStepRunsAndTheThreadEndsAtOnce) {
     EXPECT_TRUE(FSeen.snapshotAtFinish) << "the snapshot is freed after Finish";
 }
 
+// The loop runs as a dialog's does, from a message handler and not from
+// inside the delivery of a Qt event: a loop nested in the delivery of a
+// posted event may sleep through the pacing thread's wake-up.
 TEST_F(PacingLoopTest, AModalLoopKeepsTheStepsRunning) {
     QEventLoop modal;
     int stepsInModal = 0;
@@ -159,7 +164,9 @@ TEST_F(PacingLoopTest, AModalLoopKeepsTheStepsRunning) {
         }
     };
     animation = CountingAnimation::Start(&FSurface.Canvas(), 1, FSeen);
-    QTimer::singleShot(0, [&] { modal.exec(); });
+    // Ends a loop that the steps never reach, so that the test fails instead of hanging.
+    QTimer::singleShot(ServeLimit, &modal, [&] { modal.quit(); });
+    modal.exec();
     ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }));
     EXPECT_EQ(stepsInModal, 3);
 }

@@ -3,6 +3,7 @@
 #include "tests/support/Poll.h"
 
 #include <algorithm>
+#include <iostream>
 #include <ostream>
 #include <thread>
 #include <unordered_map>
@@ -101,13 +102,19 @@ void SaverTest::StartSaver() {
 }
 
 void SaverTest::WaitUntilSaverTakesInput() {
+    std::string seen;
     ASSERT_TRUE(PollUntil(
-        [this] {
-            return FDesk.Viewable(FSaver) && FDesk.TopmostTopLevel() == FSaver &&
-                   FDesk.FocusWindow() == FSaver;
+        [&] {
+            const bool viewable = FDesk.Viewable(FSaver);
+            const xcb_window_t topmost = FDesk.TopmostTopLevel();
+            const xcb_window_t focus = FDesk.FocusWindow();
+            seen = "viewable " + std::to_string(viewable) + ", topmost " + std::to_string(topmost) +
+                   ", focus " + std::to_string(focus);
+            return viewable && topmost == FSaver && focus == FSaver;
         },
         WindowLimit))
-        << "the saver does not come to the front with the input focus";
+        << "the saver " << FSaver
+        << " does not come to the front with the input focus; seen: " << seen;
 }
 
 void SaverTest::StartSaverForInput() {
@@ -115,11 +122,12 @@ void SaverTest::StartSaverForInput() {
     ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
 }
 
-void SaverTest::MoveMouseWithinOnePeriod(int count) {
+void SaverTest::MoveMouseWithinOnePeriod(int count, int periodsSkipped) {
     const auto burst = MoveSpacing * (count - 1);
     auto start = FCreated + PeriodMiddle - burst / 2;
     while (start < Clock::now())
         start += RefillPeriod;
+    start += RefillPeriod * periodsSkipped;
     // Nothing tells from outside when the saver's timer ticks; its phase is
     // known from the window's creation, so the burst waits for its place.
     std::this_thread::sleep_until(start);
@@ -128,6 +136,20 @@ void SaverTest::MoveMouseWithinOnePeriod(int count) {
             std::this_thread::sleep_for(MoveSpacing);
         ++FMoves;
         FDesk.MovePointer(static_cast<std::int16_t>(MoveLeft + MoveStep * FMoves), MoveTop);
+    }
+}
+
+void SaverTest::EndWithSevenMovesInOnePeriod() {
+    constexpr int Attempts = 3;
+    constexpr int Moves = 7;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        MoveMouseWithinOnePeriod(Moves, attempt == 1 ? 0 : 1);
+        if (!StaysRunningFor(PeriodMiddle))
+            return;
+        // Nothing else leaves the run going: a refill fell among the moves,
+        // or the saver, held up, found two of them waiting and merged them.
+        std::cerr << "attempt " << attempt << " of " << Moves
+                  << " moves left the saver running; again two periods on\n";
     }
 }
 

@@ -31,8 +31,13 @@ public:
 
     // Moves the pointer count times, each to a place it has not been, all
     // within one refill period of the mouse allowance: the next period
-    // whose middle part is still ahead.
-    void MoveMouseWithinOnePeriod(int count);
+    // whose middle part is still ahead, or one periodsSkipped after it.
+    void MoveMouseWithinOnePeriod(int count, int periodsSkipped = 0);
+    // Moves the pointer seven times within one period, which ends the run.
+    // The saver's ticks cannot be seen from outside, nor whether it saw
+    // each move apart: seven moves that leave it running are moved again
+    // two periods on, with the allowance refilled in between, a few times.
+    void EndWithSevenMovesInOnePeriod();
     void PressButton(std::uint8_t button);
     // Presses key, with modifier held when one is given.
     void PressKey(std::uint32_t key, std::uint32_t modifier = 0);

@@ -30,7 +30,7 @@ const Closer F10{"F10", [](SaverTest &t) { t.PressKey(KeyF10); }};
 const Closer LeftButton{"LeftButton", [](SaverTest &t) { t.PressButton(1); }};
 const Closer RightButton{"RightButton", [](SaverTest &t) { t.PressButton(3); }};
 const Closer SevenMoves{"SevenMovesInOnePeriod",
-                        [](SaverTest &t) { t.MoveMouseWithinOnePeriod(7); }};
+                        [](SaverTest &t) { t.EndWithSevenMovesInOnePeriod(); }};
 const Closer CloseMessage{"WmClose", [](SaverTest &t) { t.SendToSaver(WM_CLOSE, 0); }};
 const Closer SystemClose{"SysCommandClose",
                          [](SaverTest &t) { t.SendToSaver(WM_SYSCOMMAND, SC_CLOSE); }};
@@ -94,12 +94,13 @@ TEST_F(SaverTest, ErrorBoxUnderAWindowManagerIsInFrontToo) {
 }
 
 // The allowance is refilled between two groups of six moves, so neither
-// group ends the run; a key still does.
+// group ends the run; a key still does. A period lies between the groups,
+// so that a tick the saver serves late still falls between them.
 TEST_F(SaverTest, SixMovesATickAndSixMoreKeepItRunning) {
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
     MoveMouseWithinOnePeriod(6);
-    EXPECT_TRUE(FProgram->Running()) << "six moves ended the run";
-    MoveMouseWithinOnePeriod(6);
+    EXPECT_TRUE(StaysRunningFor(StillRunningPeriod)) << "six moves ended the run";
+    MoveMouseWithinOnePeriod(6, 1);
     EXPECT_TRUE(StaysRunningFor(StillRunningPeriod)) << "six moves after a refill ended the run";
     PressKey('a');
     ExpectEndedCleanly();

@@ -212,17 +212,23 @@ bool Launcher::ForegroundSwallowsStart() {
 void Launcher::Start(StartReason reason) {
     if (Running() || FSettings.ScreenSaver.empty() || (reason == StartReason::Lock && !CanLock()))
         return;
-    // A lock, or the coming sleep, covers the screen whatever runs in front.
-    if ((reason == StartReason::Idle || reason == StartReason::Activate) &&
-        ForegroundSwallowsStart())
+    // Only a running saver swallows a lock or the coming sleep: it asks for
+    // the password itself when "Password protected" is on, which a lock
+    // needs. So a saver left running by a launcher that has ended keeps
+    // this one from starting a second saver over it.
+    if (reason != StartReason::Restart && ForegroundSwallowsStart())
         return;
     if (reason == StartReason::Idle && !FServerSaverOn)
         return;
     std::string commandLine = SaverCommandLine(FSettings.ScreenSaver, "/s");
     STARTUPINFOA startup;
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    // A protected saver is not tied to the launcher: however the launcher
+    // ends, the desktop stays covered until the password is given. Another
+    // saver ends with the launcher.
+    const DWORD flags = FSettings.ScreenSaveUsePassword ? CREATE_BREAKAWAY_FROM_JOB : 0;
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                        nullptr, &startup, &process)) {
         Say("cannot start the screen saver " + FSettings.ScreenSaver);
         return;
     }

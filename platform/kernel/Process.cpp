@@ -88,14 +88,16 @@ std::string FindProgram(const std::string &program) {
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void RunChild(pid_t creator, const std::string &program,
+[[noreturn]] void RunChild(pid_t creator, bool tied, const std::string &program,
                            const std::vector<char *> &arguments, int failurePipe) {
     // A group of its own, so that ending the child ends what it starts; and
-    // the child dies with its creator, even if that was already gone.
+    // a tied child dies with its creator, even if that was already gone.
     setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != creator)
-        _exit(ExecFailed);
+    if (tied) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != creator)
+            _exit(ExecFailed);
+    }
     // None of the creator's descriptors (its X connection, the hive) pass on.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     execv(program.c_str(), arguments.data());
@@ -104,9 +106,10 @@ std::string FindProgram(const std::string &program) {
     _exit(ExecFailed);
 }
 
-// Starts program with arguments; the child's pid, or -1 when it could not
-// be started (the child is then collected already).
-pid_t StartChild(const std::string &program, std::vector<std::string> words) {
+// Starts program with arguments, tied to this process or not; the child's
+// pid, or -1 when it could not be started (the child is then collected
+// already).
+pid_t StartChild(const std::string &program, std::vector<std::string> words, bool tied) {
     words[0] = program;
     std::vector<char *> arguments;
     for (std::string &word : words)
@@ -119,7 +122,7 @@ pid_t StartChild(const std::string &program, std::vector<std::string> words) {
     const pid_t creator = getpid();
     const pid_t pid = fork();
     if (pid == 0)
-        RunChild(creator, program, arguments, failure[1]);
+        RunChild(creator, tied, program, arguments, failure[1]);
     // Also here, so that the group exists whichever side runs first.
     if (pid > 0)
         setpgid(pid, pid);
@@ -172,7 +175,7 @@ ProcessObject::~ProcessObject() {
 }
 
 BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *, const void *,
-                    BOOL, DWORD, const void *, const char *, const STARTUPINFOA *,
+                    BOOL, DWORD creationFlags, const void *, const char *, const STARTUPINFOA *,
                     PROCESS_INFORMATION *processInformation) {
     CollectClosedProcesses();
     std::vector<std::string> words = SplitCommandLine(commandLine);
@@ -183,7 +186,8 @@ BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *
     const std::string program = FindProgram(applicationName ? applicationName : words[0]);
     if (program.empty())
         return FALSE;
-    const pid_t pid = StartChild(program, std::move(words));
+    const bool tied = (creationFlags & CREATE_BREAKAWAY_FROM_JOB) == 0;
+    const pid_t pid = StartChild(program, std::move(words), tied);
     if (pid < 0)
         return FALSE;
     const int endDescriptor = pidfd_open(pid, 0);

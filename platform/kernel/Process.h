@@ -4,11 +4,12 @@
 // command line, waiting for its end with a timeout, its exit code, and
 // ending it.
 //
-// A child never outlives the process that created it. It runs in a process
-// group of its own, so that ending it also ends what it started itself; and
-// it is killed by the system when the thread that created it ends, so that
-// a creator that crashes or is killed leaves no child behind. Create
-// processes from a thread that lives as long as the program (the UI thread).
+// A child runs in a process group of its own, so that ending it also ends
+// what it started itself. Unless created with CREATE_BREAKAWAY_FROM_JOB it
+// never outlives the process that created it: it is killed by the system
+// when the thread that created it ends, so that a creator that crashes or
+// is killed leaves no child behind. Create processes from a thread that
+// lives as long as the program (the UI thread).
 #include "platform/WinTypes.h"
 
 // A process object; null means none.
@@ -23,6 +24,12 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // The exit code of a process that still runs.
 constexpr DWORD STILL_ACTIVE = 259;
+
+// Creation flag of CreateProcessA: the child is not tied to its creator and
+// goes on running when the creator ends, however it ends (a crash, a kill).
+// For a child that must stay up on its own, such as a screen saver that
+// keeps a locked desktop covered.
+constexpr DWORD CREATE_BREAKAWAY_FROM_JOB = 0x01000000;
 
 struct STARTUPINFOA {
     DWORD cb = sizeof(STARTUPINFOA);
@@ -40,9 +47,10 @@ struct PROCESS_INFORMATION {
 // path on drive C is mapped (platform/kernel/Files.h), and a name without
 // a folder is searched along PATH. The program receives the words after
 // the first as its arguments, its own native path as its name, and the
-// creator's environment. The remaining parameters are accepted and
-// ignored. FALSE, with no process left behind, when the program cannot be
-// started (not found, not executable, an empty command line).
+// creator's environment. Of creationFlags only CREATE_BREAKAWAY_FROM_JOB
+// has a meaning. The remaining parameters are accepted and ignored. FALSE,
+// with no process left behind, when the program cannot be started (not
+// found, not executable, an empty command line).
 BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *processAttributes,
                     const void *threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                     const void *environment, const char *currentDirectory,

@@ -1,5 +1,6 @@
 // Starts "sleep 60" through the platform, writes its pid into the file named
-// by the first argument, and waits to be killed: the child must die with it.
+// by the first argument, and waits to be killed: the child must die with it,
+// unless a second argument "breakaway" starts it not tied to the probe.
 #include "platform/kernel/Process.h"
 
 #include <fstream>
@@ -10,9 +11,11 @@ int main(int argc, char **argv) {
     if (argc < 2)
         return 2;
     std::string commandLine = "sleep 60";
+    const DWORD flags =
+        argc > 2 && std::string(argv[2]) == "breakaway" ? CREATE_BREAKAWAY_FROM_JOB : 0;
     PROCESS_INFORMATION info;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        nullptr, &info))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                        nullptr, nullptr, &info))
         return 1;
     const std::string written = std::string(argv[1]) + ".part";
     std::ofstream(written) << info.dwProcessId << "\n";

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <signal.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -173,6 +174,18 @@ TEST_F(ProcessTest, AChildDiesWithItsKilledCreator) {
     // SIGKILL, so that the creator runs nothing of its own on the way out.
     ASSERT_TRUE(TerminateProcess(creator, 9));
     EXPECT_TRUE(PollUntil([&] { return Gone(*child); }, 10s));
+}
+
+TEST_F(ProcessTest, AChildThatBreaksAwayOutlivesItsKilledCreator) {
+    HANDLE creator = Start(std::string(PROCESS_PROBE) + " " + Path("pid") + " breakaway");
+    ASSERT_NE(creator, nullptr);
+    const std::optional<pid_t> child = PidIn("pid");
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(TerminateProcess(creator, 9));
+    EXPECT_EQ(WaitForSingleObject(creator, INFINITE), WAIT_OBJECT_0);
+    // Still there once the creator is collected, and a while after.
+    EXPECT_FALSE(PollUntil([&] { return Gone(*child); }, 2s));
+    ::kill(*child, SIGKILL);
 }
 
 TEST_F(ProcessTest, ChildrenInheritNoDescriptorsBeyondTheStandardOnes) {

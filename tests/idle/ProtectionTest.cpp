@@ -1,7 +1,7 @@
 // A screen that is protected stays covered: a running saver swallows the
 // start request, a password-protected saver that is killed comes back at
-// once, and the login manager's lock request and coming sleep bring the
-// saver up, sleep waiting until it is.
+// once and outlives a launcher that ends, and the login manager's lock
+// request and coming sleep bring the saver up, sleep waiting until it is.
 #include "tests/idle/IdleFixture.h"
 #include "tests/support/Poll.h"
 
@@ -44,6 +44,54 @@ TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
     EXPECT_NE(launcher.err.find("the screen saver failed (exit code 137)"), std::string::npos)
         << launcher.err;
 }
+
+// The prompt's caption (PASSWORD.CPL).
+constexpr char PromptTitle[] = "Screen Saver";
+
+// Ends a saver that no longer belongs to the launcher, when the test ends.
+struct SaverReaper {
+    pid_t Saver = 0;
+    ~SaverReaper() {
+        if (Saver > 0)
+            kill(-Saver, SIGKILL);
+    }
+};
+
+class LauncherEndTest : public ProtectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LauncherEndTest, ProtectedSaverStaysAndStillAsksForThePassword) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    // A stored password that cannot be read: the prompt shows and refuses
+    // every entry, so no test input can end the saver.
+    StoreDesktop("ScreenSave_Data", "not a password hash");
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+    const auto saver = WaitForSaver();
+    ASSERT_TRUE(saver);
+    SaverReaper reaper{ProcessOf(*saver)};
+    ASSERT_GT(reaper.Saver, 0);
+
+    ASSERT_EQ(kill(FLauncher->Process(), GetParam()), 0);
+    const auto ended = FLauncher->WaitForEnd(SaverLimit);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFSIGNALED(ended->status) && WTERMSIG(ended->status) == GetParam()) << ended->err;
+    // Polling until the period is over: true only if the saver went.
+    EXPECT_FALSE(PollUntil([&] { return SaverWindows().empty(); }, HoldOffPeriod));
+    ASSERT_EQ(SaverWindows(), std::vector<xcb_window_t>{*saver});
+
+    // A launcher started again starts no second saver over it.
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    EXPECT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+    EXPECT_FALSE(PollUntil([&] { return SaverWindows().size() > 1; }, HoldOffPeriod));
+
+    FDesk.TapKey(' ');
+    EXPECT_TRUE(PollUntil([&] { return FDesk.FindTopLevel(PromptTitle).has_value(); }, SaverLimit));
+    EXPECT_EQ(SaverWindows(), std::vector<xcb_window_t>{*saver});
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LauncherEndTest, ::testing::Values(SIGKILL, SIGTERM),
+                         [](const auto &row) { return std::string(sigabbrev_np(row.param)); });
 
 TEST_F(ProtectionTest, LoginManagersLockRequestStartsTheSaver) {
     StorePasswordProtected(true);

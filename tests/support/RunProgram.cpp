@@ -86,6 +86,11 @@ ProgramResult RunningProgram::Kill() {
     return Result();
 }
 
+void RunningProgram::Terminate() {
+    if (Running())
+        kill(FProcess, SIGTERM);
+}
+
 ProgramResult RunningProgram::Result() const {
     if (!Started())
         return {NotStarted, {}, FFailure};

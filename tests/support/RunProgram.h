@@ -37,6 +37,8 @@ public:
     std::optional<ProgramResult> WaitForEnd(std::chrono::milliseconds limit);
     // Kills the program when it still runs and collects its result.
     ProgramResult Kill();
+    // Asks the program to end, as a session or a daemon does (SIGTERM).
+    void Terminate();
 
 private:
     ProgramResult Result() const;

@@ -39,3 +39,17 @@ function(tumblewick_install_link link target)
     message(STATUS \"Installing: \${link} -> ${relative}\")
     file(CREATE_LINK \"${relative}\" \"\${link}\" SYMBOLIC)")
 endfunction()
+
+# tumblewick_compressed(VARIABLE SOURCE): the build folder's gzip copy of
+# SOURCE, as distributions ship manual pages and changelogs; -n leaves the
+# name and time out, so that the same text always compresses the same.
+find_program(GZIP_EXECUTABLE gzip REQUIRED)
+function(tumblewick_compressed variable source)
+  get_filename_component(name ${source} NAME)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${name}.gz)
+  add_custom_command(OUTPUT ${compressed}
+    COMMAND ${GZIP_EXECUTABLE} -9 -n -c ${source} > ${compressed}
+    DEPENDS ${source}
+    COMMENT "Compressing ${name}")
+  set(${variable} ${compressed} PARENT_SCOPE)
+endfunction()

@@ -24,6 +24,10 @@ protected:
     xcb_window_t FGrandchild = XCB_WINDOW_NONE;
 };
 
+TEST_F(ForegroundWindowTest, DesktopWindowIsTheRoot) {
+    EXPECT_EQ(GetDesktopWindow(), FDesk.Root());
+}
+
 // Without a window manager the focus decides, taken up to its top-level window.
 TEST_F(ForegroundWindowTest, FollowsInputFocusToItsTopLevelWindow) {
     struct Case {

@@ -31,6 +31,7 @@ TEST(ForegroundWindowTest, IsZeroWithoutReachableDisplay) {
         else
             unsetenv("DISPLAY");
         EXPECT_EQ(GetForegroundWindow(), 0u);
+        EXPECT_EQ(GetDesktopWindow(), 0u);
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The program: reads the run mode from the command line, runs that one mode,
 // and ends the process at once.
 #include "config/savConf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One animation step against memcpy of the same pixels, on an 800 x 600 and
 // a 3840 x 2160 surface, in one run. A step draws two strips and the
 // picture, so its cost must not grow with the surface. The reference copies

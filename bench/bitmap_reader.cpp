@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ReadBitmapFile against Qt's own reader (QImage::load with "BMP") on the
 // same files on disk, in one run: each reads a whole file into an image.
 // The pictures are 1024 x 768 at 1, 4, 8, 24 and 32 bits per pixel, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The idle launcher on a real X server of its own, with a private session
 // bus: what a minute of waiting costs it (CPU time and wake-ups, counted as
 // the context switches of all its threads), its resident memory, and the

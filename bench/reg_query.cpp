@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tumblewick-reg query on keys of 1 000, 10 000 and 100 000 values: the whole
 // run of the real tool (start, listing, printing) per key, and that time per
 // value, which stays about the same when listing is linear. Not a test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The saver on a real X server of its own at 1920 x 1080: how many steps the
 // animation makes per second at Speed 10 on a full-screen window against
 // the round trip of the hand-off that paces them, measured in the same run;

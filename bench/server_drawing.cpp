@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The least a program can do to show the saver's animation on an X server:
 // a full-screen black window, the picture uploaded once as a pixmap, and per
 // step one copy of it and two fills of the strips it leaves, then a pause.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The round trip of TThread::Synchronize against a bare mutex and
 // condition-variable ping-pong between two threads, in one run.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Where the installation puts each kind of file, below the GNUInstallDirs
 # folders. Every location a program looks up at run time is computed from
 # these, relative to the program's own folder, so that an installation under

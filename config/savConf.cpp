@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "config/savConf.h"
 
 #include "config/TumblewickAbout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the program's icon on a grid of 32 x 32 in the 16 standard colours:
 // a grey monitor on its stand whose black screen shows a tiled picture
 // bouncing off the top edge, with the fading copies it leaves along its path.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the Screen Saver page's monitor, 184 x 170, as a 24-bit Windows
 // bitmap: a grey monitor on its stand against the dialog's face colour,
 // with a sunken black screen whose inner 152 x 112 pixels at (16, 17) the

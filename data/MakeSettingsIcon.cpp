@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws the icon of the Screen Saver page's desktop entry, 48 x 48 with
 // transparency: a monitor whose night-blue screen shows a crescent moon
 // and three stars, the desktop gone to sleep.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Draws TILES.BMP, the picture the saver shows out of the box: twelve glazed
 // ceramic tiles, four by three, in six glazes running diagonally. Each has
 // a raised cream quatrefoil with a dot of another glaze at its heart, four

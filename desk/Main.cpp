@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display settings' Screen Saver page as a program of its own.
 #include "desk/ScreenSaverPage.h"
 #include "platform/framework/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "desk/SaverProcess.h"
 
 #include "desk/DesktopSettings.h"

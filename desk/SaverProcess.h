@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // One run of a saver program with one switch ("/p 1234", "/c", "/s",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the fuzz targets' seed corpora: a few valid inputs of each kind,
 // made by the writers the tests use, so that fuzzing starts past the
 // headers. make_fuzz_seeds FOLDER writes FOLDER/<target>/<seed>, one folder

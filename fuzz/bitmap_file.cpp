@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The bitmap reader on arbitrary bytes: it either raises EInvalidGraphic
 // with a message, or gives a picture within the limits whose pixels are all
 // there and are colours, and which, unless run-length encoded, the file's

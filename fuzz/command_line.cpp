@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command line as the system might hand it over: the input split at NUL
 // bytes into argv words. Checks that the run mode and the two handles keep
 // their rules whatever the words are.

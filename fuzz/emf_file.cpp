@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The enhanced metafile reader (the record checks, the conversion to SVG and
 // Qt's SVG renderer) on arbitrary bytes, and the drawing of whatever it
 // accepts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Differential fuzzing of the registry's integer rule against a reading
 // built on std::from_chars, plus the round trip of what the writer stores.
 #include "platform/framework/Registry.h"

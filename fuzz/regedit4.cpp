@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The REGEDIT4 reader on any text: it either refuses it with a ToolError or
 // yields sections that write out and read back to the same sections.
 #include "tools/reg/Regedit4.h"

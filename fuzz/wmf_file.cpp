@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The placeable Windows metafile reader on arbitrary bytes, and the drawing
 // of whatever it accepts.
 #include "fuzz/PictureFuzz.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The display program of the X screen-saver daemon: the animation drawn into
 // the daemon's window, at that window's size and with the user's settings,
 // as the preview draws it into a preview box. It takes no input and asks for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // tumblewick-idle: the per-session idle launcher, and the commands that
 // talk to the launcher running on this display.
 #include "idle/Control.h"

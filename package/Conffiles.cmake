@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Run by CPack once the package's files are staged: every file under /etc
 # becomes a configuration file of the Debian package, which dpkg keeps when
 # the administrator has changed it. The list goes to the control file that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Scalar types of the Windows-like calls, sized as the program expects them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "saver/savBase.h"
 
 #include "platform/kernel/Kernel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The animation: a host that paces steps on the UI thread (TSaverBasics) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/Password.h"
 
 #include "platform/framework/Registry.h"

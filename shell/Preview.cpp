@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/Preview.h"
 
 #include "platform/framework/Graphics.h"

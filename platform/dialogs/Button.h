@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A push button. An "&" in the caption marks its accelerator: Alt and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The classic look of the dialogs: Qt's "Windows" style, the grey classic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A drop-down list (csDropDownList): a box showing the chosen item, whose

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The base of the dialogs' controls: a toolkit widget placed in a form or in

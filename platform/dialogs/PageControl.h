@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A page control: a row of tabs over a raised frame, and one page (a tab

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A strict reader of Windows bitmap files: the 14-byte "BM" file header, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Bitmaps as the opaque 32-bit Qt images that canvases and pictures hold.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Run-length-encoded pixel data of a bitmap file (BI_RLE8, BI_RLE4), read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/framework/Timer.h"
 
 #include "platform/windows/Window.h"

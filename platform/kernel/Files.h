@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Windows-style paths on the Linux file system. "C:\" is drive C's folder:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A Windows bitmap as a picture, read by the framework's strict bitmap reader.

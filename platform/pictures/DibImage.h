@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A device-independent bitmap as metafiles embed it (a bitmap file without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/pictures/WmfHeader.h"
 
 #include "platform/drawing/BitmapFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Playing a placeable Windows metafile with libwmflite, the parser, onto a

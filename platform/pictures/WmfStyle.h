@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The drawing attributes of Windows metafiles in Qt's terms: pens, brushes,

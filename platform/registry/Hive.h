@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The hive: the key tree of one user in an SQLite database. Each operation is

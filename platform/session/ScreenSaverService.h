@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The session bus's screen-saver interface (org.freedesktop.ScreenSaver),

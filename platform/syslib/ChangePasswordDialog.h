@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The dialog of MPR.DLL that changes the screen-saver password: the old

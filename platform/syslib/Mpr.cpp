@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // MPR.DLL: the password-change service, of which only the screen saver's
 // provider is served here.
 #include "platform/syslib/ChangePasswordDialog.h"

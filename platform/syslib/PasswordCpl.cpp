@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PASSWORD.CPL: the screen-saver password check.
 #include "platform/syslib/DialogHost.h"
 #include "platform/syslib/PasswordPrompt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The prompt of PASSWORD.CPL: one password edit box ("ebPassword"), OK and

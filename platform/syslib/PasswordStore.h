@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // The screen-saver password as the system libraries keep it: only an Argon2id

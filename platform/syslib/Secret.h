@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A password taken out of an edit box, as UTF-8 bytes that are wiped when the

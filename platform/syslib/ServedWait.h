@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Waiting on the UI thread without stopping it: each wait runs a nested event

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Dialog windows of ours (Qt widgets) follow the disabled property that

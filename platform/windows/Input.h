@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Translation of Qt's input into the parameters of the key and mouse messages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/Lifecycle.h"
 
 #include "platform/windows/Cursor.h"

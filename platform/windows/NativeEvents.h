@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // X events that Qt leaves unnoticed: destruction of our windows and of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // 32-bit properties on X windows: the window manager's, and the CARDINAL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Device contexts of our windows: GetDC of a window draws on its surface.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A bouncing-picture animation built on a bitmap's canvas, stepped by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Settings outside the dialog's range and pictures that do not fit.
 #include "platform/framework/Registry.h"
 #include "tests/animation/AnimationFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pacing loop on a real UI-thread event loop: steps one at a time on the
 // UI thread, pauses, stopping, and the animation freeing itself.
 #include "saver/savBase.h"

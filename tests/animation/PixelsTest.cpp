@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the steps leave on the surface: one picture over black, over the
 // desktop copy, or with its trail; and the preview's first full repaints.
 #include "tests/animation/AnimationFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Position, directions and the three rectangles of chosen steps in three
 // scenes: the full screen, a preview, and a preview whose sizes end in halves.
 #include "tests/animation/AnimationFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every variant of the format the reader accepts, and the pixels it gives,
 // written out here rather than derived from the file.
 #include "platform/drawing/BitmapFile.h"

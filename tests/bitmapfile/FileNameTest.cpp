@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Windows paths on drive C mapped onto a temporary drive folder.
 #include "platform/kernel/Files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Files the reader refuses, each for the reason its message gives.
 #include "platform/drawing/BitmapFile.h"
 #include "tests/bitmapfile/TestBitmaps.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // About boxes: one more for every press of About, each closed by its own OK.
 #include "tests/config/ConfigFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program's configuration runs on a display: with "/c" the window
 // in the foreground is disabled while the dialog is open and gets the
 // foreground back afterwards, however the dialog closes; without arguments

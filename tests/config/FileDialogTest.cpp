@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Browsing for the picture file: the file dialog's start, what confirming
 // and cancelling do, and what the next use starts with.
 #include "tests/config/ConfigFixture.h"

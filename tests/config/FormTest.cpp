@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The dialog as a window: its frame, size and place, its tab order, and
 // its life as the program's main form.
 #include "tests/config/ConfigFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The hidden import: a double-click on the "Bitmap" box reads the legacy
 // location into the controls, and that location goes away.
 #include "data/BitmapWriter.h"

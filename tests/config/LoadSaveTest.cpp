@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Loading the settings into the dialog, and writing them back with OK only.
 #include "tests/config/ConfigFixture.h"
 

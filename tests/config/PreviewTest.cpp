@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview of the picture file: the reader its extension names, in any
 // letter case; a file it cannot show leaves the previous preview.
 #include "tests/config/ConfigFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Screenshots of the configuration dialog and the About box on a display,
 // saved in the build tree for people to look at, with every caption
 // checked to fit its control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The spin edits' contract: clamping, stepping, a refused editor, and the
 // clamping of a shown value when the focus leaves.
 #include "platform/dialogs/DialogForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The desktop's screen-saver settings in the hive, and the savers on drive C.
 #include "desk/DesktopSettings.h"
 

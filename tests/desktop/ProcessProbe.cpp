@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starts "sleep 60" through the platform, writes its pid into the file named
 // by the first argument, and waits to be killed: the child must die with it,
 // unless a second argument "breakaway" starts it not tied to the probe.

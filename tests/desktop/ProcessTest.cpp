@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Starting, waiting for and ending other programs through the platform.
 #include "platform/kernel/Process.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TBitmap: created empty, resized keeping its pixels at the top-left and
 // making new ones white, drawn on through the canvas it makes on first use.
 #include "platform/framework/BitmapSurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // FillRect on a bitmap's canvas: the brush fills the part of the rectangle
 // that lies on the surface and nothing else.
 #include "platform/framework/BitmapSurface.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ReadBitmapFile: a bitmap file read into a TBitmap, by native or Windows
 // path; any failure raises and leaves the bitmap as it was.
 #include "data/BitmapWriter.h"

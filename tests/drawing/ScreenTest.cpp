@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's device context on the headless platform: its snapshot has the
 // screen's size and shows the windows on it.
 #include "platform/drawing/DeviceContext.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen's device context on a real X server: GetDC of window 0 reads
 // the root window, which shows a picture the test put there.
 #include "platform/framework/Graphics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // StretchCopy, DrawScaled and StretchBlt between bitmaps: every destination
 // pixel shows the source pixel under its centre, and a pixel whose source
 // lies off the source surface, or that lies off the destination, stays as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where the daemon's display program is told to draw.
 #include "hack/HackArguments.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The daemon's display program in a window of the test's own, started the
 // ways the daemon and its users start it: the animation drawn at that
 // window's size with the stored settings, until the window goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The commands that talk to the launcher of this display, one launcher per
 // display, and the options that need no launcher.
 #include "tests/idle/IdleFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What holds off screen savers on X11 and on the session bus holds off
 // ours: a client suspending the server's timer, `xset s off`, and an
 // inhibition over D-Bus, which ends when it is released or its holder

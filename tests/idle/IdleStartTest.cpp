@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The saver starts when the X server's own timer says the desktop is idle,
 // input ends it and arms the timer again, and the hive's settings decide
 // whether and when, changed while the launcher runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The table of inhibitions: cookies, who may hand one back, and a holder's
 // leaving.
 #include "idle/Inhibitions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A screen that is protected stays covered: a running saver swallows the
 // start request, a password-protected saver that is killed comes back at
 // once and outlives a launcher that ends, and the login manager's lock

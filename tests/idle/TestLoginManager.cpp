@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A small login manager for the tests, on the bus whose address is its
 // argument: it owns org.freedesktop.login1, knows one session, hands out
 // delay locks on sleep, and on the tests' request asks the session to lock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The programs as installed, with no build tree to lean on: the saver, the
 // preview and the screen-saver daemon's display program started from the
 // installation named by TUMBLEWICK_INSTALLED (its prefix), drawing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Run-mode selection from the command line, through the same words the
 // program receives, while a window of the test's own is in the foreground.
 #include "platform/framework/Runtime.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // GetForegroundWindow against a real X server, with and without a window
 // manager's answer on the root.
 #include "platform/windows/User.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The command-line words and the foreground window where no X server is reached.
 #include "platform/framework/Runtime.h"
 #include "platform/windows/User.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program that leaves everything an orderly exit would run: an exit
 // procedure, a static object whose destructor prints, a thread that never
 // ends, and output still in the buffers. It then ends with ExitProcess and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ExitProcess ends the process at once, keeping only the buffered output.
 #include "tests/support/RunProgram.h"
 

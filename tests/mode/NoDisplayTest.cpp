@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The real program where no X server can be reached: every mode that needs
 // the display ends with one line on standard error and exit code 1, the
 // password change included, whose dialog comes from a system library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The change-password run of the real program: /a and a window.
 #include "tests/password/SystemFolder.h"
 #include "tests/support/RunProgram.h"

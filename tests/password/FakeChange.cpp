@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in MPR.DLL that records the four arguments of its one routine.
 #include "tests/password/FakeRecord.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A stand-in PASSWORD.CPL that records the window it is asked about and
 // answers $TUMBLEWICK_FAKE_ANSWER (a decimal integer; 0 when unset).
 #include "tests/password/FakeRecord.h"

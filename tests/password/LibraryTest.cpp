@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The kernel's library calls: the system folder, loading by a Windows path,
 // looking routines up and releasing.
 #include "platform/kernel/Library.h"

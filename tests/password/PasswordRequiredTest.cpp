@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whether a password is required, read from the user's desktop settings.
 #include "platform/registry/Registry.h"
 #include "shell/Password.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/password/SystemFolder.h"
 
 #include "platform/registry/Registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The check before the saver closes, through the system's PASSWORD.CPL.
 #include "shell/Password.h"
 #include "tests/password/SystemFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DrawPicture: the image control's display rule, and nothing drawn outside
 // the area.
 #include "platform/pictures/Graphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Enhanced metafiles: what they draw into the preview, and the records the
 // reader refuses before the converter sees them.
 #include "data/LittleEndian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Icons: their first image, drawn at its natural size with its transparency.
 #include "platform/drawing/BitmapFile.h"
 #include "platform/pictures/Graphic.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // TPicture::LoadFromFile: the reader chosen by the extension, the errors,
 // and the picture kept when a read fails.
 #include "platform/drawing/BitmapFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Placeable Windows metafiles: what they draw into the preview, and the
 // files the reader refuses.
 #include "data/LittleEndian.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framework's registry classes: the current key, paths taken from it or
 // from the root, and deleting whole trees.
 #include "platform/framework/Registry.h"

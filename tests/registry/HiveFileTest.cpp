@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the hive makes of the file it is given: its own files, those of
 // earlier builds, other programs' databases and files that are no database.
 #include "platform/registry/Registry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The registry calls on a real hive file: names, types, sizes, errors and
 // the denials that make the hive fail on purpose.
 #include "platform/registry/Registry.h"

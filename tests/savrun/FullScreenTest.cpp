@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The full-screen saver's handlers, driven by messages to its window: what
 // each input does to the run, the cursor count and the password check.
 #include "platform/framework/Application.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview's window procedure on a window of its own: every message gets
 // the default handling's answer, and closing or destroying ends the loop.
 #include "shell/Preview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A process killed while it writes leaves the hive intact and every value
 // either as it was or as it was being written.
 #include "saver/SettingsStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Importing the settings kept at the legacy location, which goes away after.
 #include "platform/framework/Registry.h"
 #include "saver/SettingsStore.h"

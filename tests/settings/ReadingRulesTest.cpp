@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The stored texts and what the integer and flag rules read from them.
 #include "saver/SettingsStore.h"
 #include "tests/support/TempHive.h"

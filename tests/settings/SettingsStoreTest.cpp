@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Reading and writing the whole set of settings: defaults, layout, encodings
 // and where a failure of the hive stops an operation.
 #include "platform/framework/Registry.h"

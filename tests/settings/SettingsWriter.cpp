@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes two sets of settings in turn until it is killed.
 #include "saver/SettingsStore.h"
 

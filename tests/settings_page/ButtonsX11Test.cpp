@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's buttons drive the chosen saver through its command line:
 // Settings... (/c) owned by the page, which stays disabled meanwhile,
 // Preview (/s) with the little preview stopped, Change... (/a with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/settings_page/PageFixture.h"
 
 #include "tests/support/Poll.h"

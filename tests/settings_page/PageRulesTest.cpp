@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page's own rules, without a display: the wait it shows for a stored
 // one, and a saver run that cannot start or will not end.
 #include "desk/SaverProcess.h"

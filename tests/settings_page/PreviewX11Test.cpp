@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The page comes up with the stored choice and runs it as a live preview in
 // the monitor's screen; another choice ends that run and starts the next;
 // a preview that ends by itself leaves the box black; closing the page

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A saver of the tests' own: it speaks the saver command line only by
 # writing down how it was called ("PID ARGUMENTS" on a line of the file
 # $RECORDING_SAVER_LOG). A preview (/p) runs until it is ended; every other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // OK and Apply store exactly what the page shows, Cancel stores nothing,
 // and Apply does nothing before a change.
 #include "platform/registry/Registry.h"

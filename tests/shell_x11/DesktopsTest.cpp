@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The full-screen saver on the desktops that people run beside a bare
 // screen: two monitors on one X screen, and a high-density screen that the
 // toolkit scales.

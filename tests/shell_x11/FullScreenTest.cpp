@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What the full-screen saver shows: a borderless window over the whole
 // screen that stays on top, its background, and the picture moving on it.
 #include "tests/shell_x11/SaverFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The full-screen saver when the desktop settings require the password:
 // the system's prompt in front of it, with or without a window manager, the
 // picture moving behind, and the entered password deciding whether the run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The preview (/p) inside a preview box of another program: the child
 // window it makes there, the miniature it draws, and what ends it.
 #include "tests/shell_x11/ShellFixture.h"

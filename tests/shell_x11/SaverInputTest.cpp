@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // What ends the full-screen saver and what does not: a user's keys,
 // buttons and mouse moves, messages from other programs, and input after
 // the error box of an animation that could not start.

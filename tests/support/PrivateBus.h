@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A private D-Bus message bus for one test: a real dbus-daemon with a

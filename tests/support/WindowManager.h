@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // A stacking window manager (openbox) on the display that DISPLAY names, as

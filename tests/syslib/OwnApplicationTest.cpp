@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A process without an application object, as the password-change run is.
 #include "tests/syslib/SystemLibraryTest.h"
 

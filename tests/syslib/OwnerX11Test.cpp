@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // On X11 the prompt stands in front of the window it is given.
 #include "tests/support/Xvfb.h"
 #include "tests/syslib/SystemLibraryTest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // PwdChangePasswordA of MPR.DLL, and what it leaves in the hive.
 #include "tests/syslib/SystemLibraryTest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // VerifyScreenSavePwd of PASSWORD.CPL.
 #include "platform/framework/Thread.h"
 #include "tests/syslib/SystemLibraryTest.h"

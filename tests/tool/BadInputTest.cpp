@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/registry/Registry.h"
 #include "tests/tool/RegToolFixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A hive that its user may read but not write: the file or its folder has
 // lost its write permission. The tool runs as an ordinary user, for whom
 // those permissions hold (when the tests run as root, as the user nobody).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Runs tumblewick-reg on the test's temporary hive and reads the hive back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // ChangedArea: the changes of a window between flushes, in a few rectangles.
 #include "platform/windows/ChangedArea.h"
 

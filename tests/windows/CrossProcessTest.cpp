@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages sent with an answer between processes: this process's windows
 // answer the test's client, and SendMessageTimeoutA waits for the answer of
 // a window that the test's client plays the other process for.

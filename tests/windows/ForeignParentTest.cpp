@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Child windows inside a window of another process, as the preview makes
 // them: placement, rectangles, destruction from outside, messages from
 // other processes and immediate drawing.

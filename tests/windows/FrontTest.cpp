@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A topmost popup under a stacking window manager, which keeps the windows
 // it manages below such a popup: the error box shown while the popup is up
 // still stands in front of it and takes the keyboard, and the popup takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Qt's key and mouse events as the parameters of the key and mouse messages.
 #include "platform/windows/Input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The message loop: posted messages, the quit message, and calls handed
 // over by other threads while the UI thread waits in GetMessageA.
 #include "platform/framework/Thread.h"

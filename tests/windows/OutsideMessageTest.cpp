@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Messages from other processes: only those another process may send reach
 // a window's procedure, whatever further words the sender adds.
 #include "tests/windows/WindowFixture.h"

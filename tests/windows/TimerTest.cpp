@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SetTimer and KillTimer as the message loop delivers them.
 #include "platform/windows/Window.h"
 

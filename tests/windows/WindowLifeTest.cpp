@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Creating, painting and destroying top-level windows of a registered class.
 #include "tests/windows/WindowFixture.h"
 

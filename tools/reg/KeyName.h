@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
 // Key names as the user writes them: "HKCU\..." or "HKEY_CURRENT_USER\...".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "tools/reg/KeyName.h"
 #include "tools/reg/Regedit4.h"
 #include "tools/reg/ToolError.h"

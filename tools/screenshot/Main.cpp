@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Saves what the X display shows as a PNG file: tumblewick-screenshot FILE.
 // A developer's tool for runs on a virtual display; it is not installed.
 #include <QGuiApplication>

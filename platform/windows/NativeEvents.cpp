@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint8_t SentEventBit = 0x80;
 
 // The handling runs later, outside Qt's reading of X events, so that a

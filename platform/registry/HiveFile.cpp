@@ -171,7 +171,9 @@ std::int64_t PragmaValue(sqlite3 *database, const char *sql) {
     return query.Integer(0);
 }
 
-enum class Identity { Empty, Unmarked, Ours };
+// Ours holds the current schema; OursEarlier an earlier one, which opening
+// brings up to date.
+enum class Identity { Empty, Unmarked, OursEarlier, Ours };
 
 // What the database is; raises UnusableFile for a database that is not a hive.
 Identity Identify(sqlite3 *database) {
@@ -182,7 +184,7 @@ Identity Identify(sqlite3 *database) {
         if (version > HiveSchemaVersion)
             throw UnusableFile("it was made by a newer version of this program (schema " +
                                std::to_string(version) + ")");
-        return Identity::Ours;
+        return version < HiveSchemaVersion ? Identity::OursEarlier : Identity::Ours;
     }
     if (applicationId != 0) {
         char id[16];
@@ -260,8 +262,7 @@ OpenedHiveFile Open(const std::filesystem::path &path) {
     Execute(database.get(), "PRAGMA foreign_keys=ON");
     Execute(database.get(), "BEGIN IMMEDIATE");
     const Identity identity = Identify(database.get());
-    if (identity != Identity::Ours ||
-        PragmaValue(database.get(), "PRAGMA user_version") < HiveSchemaVersion)
+    if (identity != Identity::Ours)
         MakeOurs(database.get());
     Execute(database.get(), "COMMIT");
     sqlite3_db_config(database.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::uint8_t MessageFormat = 32;
-
 // A send waiting for its answer, in its own nested event loop.
 struct PendingSend {
     QEventLoop Loop;

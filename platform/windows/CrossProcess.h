@@ -13,6 +13,8 @@
 
 inline constexpr char MessageAtomName[] = "_TUMBLEWICK_MESSAGE";
 inline constexpr char ReplyAtomName[] = "_TUMBLEWICK_REPLY";
+// Both carry 32-bit data words.
+inline constexpr std::uint8_t MessageFormat = 32;
 
 // Answers a message that asked for one (a reply window is given); nothing
 // when it did not.

@@ -4,6 +4,7 @@
 // Where our dialogs stand: in front of everything, centred, and transient
 // for a window of any process. Header-only, so that the stand-in system
 // libraries, which do not link the window layer, place theirs alike.
+#include "platform/drawing/ApplicationDisplay.h"
 #include "platform/windows/XcbReply.h"
 
 #include <QDialog>
@@ -11,7 +12,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <memory>
 
@@ -74,9 +74,9 @@ inline void PlaceInFront(QDialog &dialog) {
 // needed; null, with nothing done, when window does not exist or the display
 // is not X11.
 inline std::unique_ptr<QWindow> MakeTransientFor(QWidget &widget, xcb_window_t window) {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = ApplicationConnection();
     // QWindow::fromWinId accepts any id, so the window is looked up first.
-    if (!x11 || window == XCB_WINDOW_NONE || !WindowGeometry(x11->connection(), window))
+    if (!connection || window == XCB_WINDOW_NONE || !WindowGeometry(connection, window))
         return nullptr;
     std::unique_ptr<QWindow> foreign(QWindow::fromWinId(window));
     if (!foreign)

@@ -7,6 +7,9 @@
 // owner window does on Windows.
 #include "platform/WinTypes.h"
 
+// The CARDINAL property that EnableWindow sets to 1 on a disabled window.
+inline constexpr char DisabledPropertyName[] = "_TUMBLEWICK_DISABLED";
+
 // Follows a change of window's property: set (disabled) or deleted
 // (enabled). Called as the change is read, before any later input, so that
 // input after it is judged by it; installs the input filter on first use.

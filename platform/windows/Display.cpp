@@ -16,15 +16,6 @@ struct ConnectionCloser {
 };
 using Connection = std::unique_ptr<xcb_connection_t, ConnectionCloser>;
 
-xcb_window_t ScreenRoot(xcb_connection_t *connection, int screenNumber) {
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    if (screens.rem == 0)
-        return XCB_WINDOW_NONE;
-    return screens.data->root;
-}
-
 void ChooseUnlessSet(const char *variable) {
     if (!qEnvironmentVariableIsSet(variable))
         qputenv(variable, "1");
@@ -62,24 +53,13 @@ bool EnsureApplication() {
     return true;
 }
 
-xcb_connection_t *ApplicationConnection() {
-    if (!qGuiApp)
-        return nullptr;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t root)> &use) {
-    int screenNumber = 0;
     if (xcb_connection_t *own = ApplicationConnection()) {
         // The application connected to the display that DISPLAY names.
-        char *host = nullptr;
-        int display = 0;
-        if (xcb_parse_display(nullptr, &host, &display, &screenNumber) != 0)
-            std::free(host);
-        use(own, ScreenRoot(own, screenNumber));
+        use(own, DisplayRoot(own));
         return true;
     }
+    int screenNumber = 0;
     const Connection connection(xcb_connect(nullptr, &screenNumber));
     if (xcb_connection_has_error(connection.get()))
         return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 // The application object and the X connection, inside the platform only.
+#include "platform/drawing/ApplicationDisplay.h"
 #include "platform/windows/XcbReply.h"
 
 #include <cstdint>
@@ -17,9 +18,6 @@ bool EnsureApplication();
 // EnsureApplication before it makes the application object, and by whatever
 // else makes one for them. A choice already made in the environment stands.
 void ChooseQtServices();
-
-// The application's own X connection; null without an application on X11.
-xcb_connection_t *ApplicationConnection();
 
 // Calls use with the application's X connection, or with a short-lived one
 // of its own when there is no application on X11, and the default screen's

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr char DisabledAtomName[] = "_TUMBLEWICK_DISABLED";
-constexpr std::uint8_t MessageFormat = 32;
 constexpr std::uint8_t SentEventBit = 0x80;
 
 // The handling runs later, outside Qt's reading of X events, so that a
@@ -154,6 +152,6 @@ void InstallNativeEvents() {
     static NativeEvents filter;
     filter.SetAtoms(InternAtom(connection, MessageAtomName, false),
                     InternAtom(connection, ReplyAtomName, false),
-                    InternAtom(connection, DisabledAtomName, false));
+                    InternAtom(connection, DisabledPropertyName, false));
     application->installNativeEventFilter(&filter);
 }

@@ -21,6 +21,19 @@ std::optional<std::uint32_t> ReadWord(xcb_connection_t *connection, xcb_window_t
     return value;
 }
 
+std::string ReadText(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property,
+                     xcb_atom_t type) {
+    // Long enough for any text we set.
+    constexpr std::uint32_t TextWords = 4096;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, property, type, 0, TextWords),
+        nullptr));
+    if (!reply || reply->type != type || reply->format != 8)
+        return {};
+    return std::string(static_cast<const char *>(xcb_get_property_value(reply.get())),
+                       static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
 std::optional<std::uint32_t> ReadCardinal(xcb_connection_t *connection, xcb_window_t window,
                                           const char *name) {
     return ReadWord(connection, window, name, XCB_ATOM_CARDINAL);

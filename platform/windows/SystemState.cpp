@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+#include "platform/windows/DisabledWidgets.h"
 #include "platform/windows/Display.h"
 #include "platform/windows/PlatformWindow.h"
 #include "platform/windows/Properties.h"
@@ -6,7 +7,6 @@
 
 namespace {
 
-constexpr char DisabledProperty[] = "_TUMBLEWICK_DISABLED";
 constexpr char SaverRunningProperty[] = "_TUMBLEWICK_SCREENSAVER_RUNNING";
 
 } // namespace
@@ -16,8 +16,8 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
         if (window == 0 || !WindowGeometry(connection, window))
             return;
-        wasDisabled = ReadCardinal(connection, window, DisabledProperty).value_or(0) != 0;
-        WriteCardinal(connection, window, DisabledProperty,
+        wasDisabled = ReadCardinal(connection, window, DisabledPropertyName).value_or(0) != 0;
+        WriteCardinal(connection, window, DisabledPropertyName,
                       enable ? std::nullopt : std::optional<std::uint32_t>(1));
     });
     if (PlatformWindow *ours = FindPlatformWindow(window)) {

@@ -76,14 +76,10 @@ std::optional<std::int32_t> ParseTimeOut(const std::string &text) {
     return seconds;
 }
 
-void SetValue(HKEY key, const char *name, DWORD type, const void *data, std::size_t size) {
-    if (RegSetValueExA(key, name, 0, type, static_cast<const BYTE *>(data),
-                       static_cast<DWORD>(size)) != ERROR_SUCCESS)
+void WriteDword(HKEY key, const char *name, DWORD value) {
+    if (RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value),
+                       sizeof value) != ERROR_SUCCESS)
         throw ERegistryException(Format(SRegSetDataFailed, name));
-}
-
-void SetText(HKEY key, const char *name, const std::string &text) {
-    SetValue(key, name, REG_SZ, text.c_str(), text.size() + 1);
 }
 
 bool IsSaverFile(const fs::directory_entry &entry) {
@@ -114,12 +110,12 @@ void WriteDesktopSettings(const DesktopSettings &settings) {
     TRegistry registry;
     if (!registry.OpenKey(DesktopKey, true))
         throw ERegistryException(Format(SRegCreateFailed, DesktopKey));
-    const HKEY key = registry.CurrentKey();
-    SetText(key, ScreenSaverValue, settings.ScreenSaver);
-    SetText(key, ScreenSaveActiveValue, settings.ScreenSaveActive ? ActiveText : InactiveText);
-    SetText(key, ScreenSaveTimeOutValue, std::to_string(settings.ScreenSaveTimeOut));
-    const DWORD flag = settings.ScreenSaveUsePassword ? 1 : 0;
-    SetValue(key, ScreenSaveUsePasswordValue, REG_DWORD, &flag, sizeof flag);
+    registry.WriteString(ScreenSaverValue, settings.ScreenSaver);
+    registry.WriteString(ScreenSaveActiveValue,
+                         settings.ScreenSaveActive ? ActiveText : InactiveText);
+    registry.WriteString(ScreenSaveTimeOutValue, std::to_string(settings.ScreenSaveTimeOut));
+    WriteDword(registry.CurrentKey(), ScreenSaveUsePasswordValue,
+               settings.ScreenSaveUsePassword ? 1 : 0);
 }
 
 std::vector<InstalledSaver> InstalledSavers() {

@@ -14,8 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::uint32_t KeyAltLeftSymbol = 0xFFE9;
-
 std::string ReadWhole(const fs::path &file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -74,7 +72,7 @@ xcb_window_t PageTest::StartPage() {
 
 void PageTest::Accelerator(char letter) {
     FDesk.Focus(FPageWindow);
-    const xcb_keycode_t alt = FDesk.KeyCode(KeyAltLeftSymbol);
+    const xcb_keycode_t alt = FDesk.KeyCode(KeyAltLeft);
     FDesk.FakeKey(alt, true);
     FDesk.TapKey(static_cast<std::uint32_t>(letter));
     FDesk.FakeKey(alt, false);
@@ -173,19 +171,10 @@ void PageTest::EndRecordedRuns() {
 }
 
 ScreenPixels PageTest::GrabBox(xcb_window_t box) {
-    const auto geometry = FDesk.Geometry(box);
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    // The box's place on the screen: its offsets up to the root.
-    for (xcb_window_t window = box; window != FDesk.Root();) {
-        const auto place = FDesk.Geometry(window);
-        if (!place)
-            return {};
-        x += place->X;
-        y += place->Y;
-        window = place->Parent;
-    }
-    return FDesk.Grab(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                      static_cast<std::uint16_t>(geometry ? geometry->Width : 0),
-                      static_cast<std::uint16_t>(geometry ? geometry->Height : 0));
+    const auto place = FDesk.ScreenGeometry(box);
+    if (!place)
+        return {};
+    return FDesk.Grab(static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
+                      static_cast<std::uint16_t>(place->Width),
+                      static_cast<std::uint16_t>(place->Height));
 }

@@ -4,6 +4,7 @@
 
 #include "tests/support/GuiApplication.h"
 #include "tests/support/Poll.h"
+#include "tests/support/RunProgram.h"
 
 #include <QCoreApplication>
 #include <chrono>
@@ -76,16 +77,6 @@ protected:
     fs::path FFolder;
     std::vector<HANDLE> FProcesses;
 };
-
-// A process is gone when it no longer exists or is only waiting to be collected.
-bool Gone(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const std::size_t state = line.rfind(')') + 2;
-    return state < line.size() && line[state] == 'Z';
-}
 
 struct ExitCase {
     const char *label;
@@ -160,10 +151,10 @@ TEST_F(ProcessTest, TerminatingEndsWhatTheProgramStarted) {
     ASSERT_NE(process, nullptr);
     const std::optional<pid_t> grandchild = PidIn("pid");
     ASSERT_TRUE(grandchild);
-    ASSERT_FALSE(Gone(*grandchild));
+    ASSERT_TRUE(ProcessAlive(*grandchild));
     ASSERT_TRUE(TerminateProcess(process, 1));
     EXPECT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
-    EXPECT_TRUE(PollUntil([&] { return Gone(*grandchild); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*grandchild); }, 10s));
 }
 
 TEST_F(ProcessTest, AChildDiesWithItsKilledCreator) {
@@ -171,10 +162,10 @@ TEST_F(ProcessTest, AChildDiesWithItsKilledCreator) {
     ASSERT_NE(creator, nullptr);
     const std::optional<pid_t> child = PidIn("pid");
     ASSERT_TRUE(child);
-    ASSERT_FALSE(Gone(*child));
+    ASSERT_TRUE(ProcessAlive(*child));
     // SIGKILL, so that the creator runs nothing of its own on the way out.
     ASSERT_TRUE(TerminateProcess(creator, 9));
-    EXPECT_TRUE(PollUntil([&] { return Gone(*child); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*child); }, 10s));
 }
 
 TEST_F(ProcessTest, AChildThatBreaksAwayOutlivesItsKilledCreator) {
@@ -185,7 +176,7 @@ TEST_F(ProcessTest, AChildThatBreaksAwayOutlivesItsKilledCreator) {
     ASSERT_TRUE(TerminateProcess(creator, 9));
     EXPECT_EQ(WaitForSingleObject(creator, INFINITE), WAIT_OBJECT_0);
     // Still there once the creator is collected, and a while after.
-    EXPECT_FALSE(PollUntil([&] { return Gone(*child); }, 2s));
+    EXPECT_FALSE(PollUntil([&] { return !ProcessAlive(*child); }, 2s));
     ::kill(*child, SIGKILL);
 }
 

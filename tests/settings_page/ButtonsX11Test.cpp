@@ -72,7 +72,7 @@ TEST_F(ButtonsTest, SettingsRunsTheSaversDialogOwnedByTheDisabledPage) {
         PollUntil([&] { return FDesk.Cardinal(FPageWindow, DisabledProperty) == 1u; }, 10s));
     // The preview goes on meanwhile, and the disabled page takes no keys:
     // this Esc would close it.
-    EXPECT_TRUE(Alive(before->Pid));
+    EXPECT_TRUE(ProcessAlive(before->Pid));
     FDesk.Focus(FPageWindow);
     FDesk.TapKey(KeyEscape);
 
@@ -84,7 +84,7 @@ TEST_F(ButtonsTest, SettingsRunsTheSaversDialogOwnedByTheDisabledPage) {
     EXPECT_TRUE(FPage->Running());
     EXPECT_TRUE(FDesk.Viewable(FPageWindow));
     // The preview starts again, with the settings as the dialog left them.
-    EXPECT_TRUE(PollUntil([&] { return !Alive(before->Pid); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(before->Pid); }, 10s));
     const std::optional<ChildProcess> after = Preview();
     ASSERT_TRUE(after);
     EXPECT_NE(after->Pid, before->Pid);
@@ -115,7 +115,7 @@ TEST_F(ButtonsTest, PreviewRunsTheFullScreenSaverAndThePreviewComesBackAfterAKey
     Accelerator('v');
     const std::optional<ChildProcess> test = WaitForChild("/s", "");
     ASSERT_TRUE(test);
-    EXPECT_TRUE(PollUntil([&] { return !Alive(before->Pid); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(before->Pid); }, 10s));
     // Its window covers the whole screen.
     ASSERT_TRUE(PollUntil(
         [&] {
@@ -129,7 +129,7 @@ TEST_F(ButtonsTest, PreviewRunsTheFullScreenSaverAndThePreviewComesBackAfterAKey
     EXPECT_TRUE(PollUntil(
         [&] {
             FDesk.TapKey('x');
-            return !Alive(test->Pid);
+            return !ProcessAlive(test->Pid);
         },
         10s));
     const std::optional<ChildProcess> after = Preview();
@@ -160,7 +160,7 @@ TEST_F(ButtonsTest, ChangeRunsThePasswordChangeParentedToThePage) {
     FDesk.Focus(*dialog);
     FDesk.TapKey(KeyEscape);
     EXPECT_TRUE(Gone(ChangeTitle));
-    EXPECT_TRUE(PollUntil([&] { return !Alive(change->Pid); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(change->Pid); }, 10s));
 }
 
 TEST_F(ButtonsTest, EverySaverIsDrivenByTheSameCommandLine) {

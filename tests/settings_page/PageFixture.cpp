@@ -137,12 +137,6 @@ std::optional<ChildProcess> PageTest::WaitForChild(const std::string &first,
     return found;
 }
 
-bool PageTest::Alive(pid_t pid) {
-    const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
-    const std::size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
-}
-
 std::vector<std::string> PageTest::Recorded() {
     std::vector<std::string> lines;
     std::istringstream text(ReadWhole(FLog));

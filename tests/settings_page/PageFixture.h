@@ -52,7 +52,6 @@ protected:
     std::vector<ChildProcess> Children();
     // The child whose arguments begin with first, once there is one.
     std::optional<ChildProcess> WaitForChild(const std::string &first, const std::string &second);
-    bool Alive(pid_t pid);
     // The recording saver's lines so far: "PID ARGUMENTS".
     std::vector<std::string> Recorded();
     // The pid of the recording saver's run with arguments, once it is recorded.

@@ -48,7 +48,7 @@ TEST_F(PageTest, TheStoredSaverRunsAsAMovingPreviewInTheBox) {
 
     FDesk.RequestClose(FPageWindow);
     ASSERT_TRUE(FPage->WaitForEnd(10s));
-    EXPECT_FALSE(Alive(preview->Pid));
+    EXPECT_FALSE(ProcessAlive(preview->Pid));
 }
 
 TEST_F(PageTest, AnotherChoiceEndsThePreviewAndStartsTheNext) {
@@ -61,13 +61,13 @@ TEST_F(PageTest, AnotherChoiceEndsThePreviewAndStartsTheNext) {
     FDesk.Focus(FPageWindow);
     FDesk.TapKey(KeyTab);
     FDesk.TapKey(KeyUp);
-    EXPECT_TRUE(PollUntil([&] { return !Alive(ours->Pid); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(ours->Pid); }, 10s));
     const std::optional<pid_t> recorder = WaitForRecorded("/p " + BoxId(PreviewBox()));
     ASSERT_TRUE(recorder);
 
     // The recording saver keeps running without its window: it is ended.
     FDesk.TapKey(KeyDown);
-    EXPECT_TRUE(PollUntil([&] { return !Alive(*recorder); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*recorder); }, 10s));
     const std::optional<ChildProcess> again = WaitForChild("/p", BoxId(PreviewBox()));
     ASSERT_TRUE(again);
     EXPECT_NE(again->Pid, ours->Pid);
@@ -96,9 +96,9 @@ TEST_F(PageTest, AKilledPageTakesItsSaversWithIt) {
     ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
     const std::optional<pid_t> preview = WaitForRecorded("/p " + BoxId(PreviewBox()));
     ASSERT_TRUE(preview);
-    ASSERT_TRUE(Alive(*preview));
+    ASSERT_TRUE(ProcessAlive(*preview));
     FPage->Kill();
-    EXPECT_TRUE(PollUntil([&] { return !Alive(*preview); }, 10s));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*preview); }, 10s));
 }
 
 TEST_F(PageTest, ScreenshotOfThePage) {

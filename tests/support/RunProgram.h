@@ -60,3 +60,7 @@ private:
 ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words);
 ProgramResult RunProgram(const std::string &path, const std::vector<std::string> &words,
                          std::chrono::milliseconds limit);
+
+// True while process pid exists and has not ended; one that has ended but
+// is still waiting to be collected counts as ended.
+bool ProcessAlive(pid_t pid);

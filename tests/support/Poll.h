@@ -4,7 +4,12 @@
 // Waiting for something another process does, by asking again and again.
 #include <chrono>
 #include <functional>
+#include <string>
 
 // Checks done often until it holds; false when it still does not once limit
 // has passed.
 bool PollUntil(const std::function<bool()> &done, std::chrono::milliseconds limit);
+
+// The first line another process writes to descriptor fd, without its
+// newline; empty when the writer closes its end or deadline passes first.
+std::string ReadLineBefore(int fd, std::chrono::steady_clock::time_point deadline);

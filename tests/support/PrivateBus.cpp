@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/PrivateBus.h"
 
-#include <cstdio>
+#include "tests/support/Poll.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 extern char **environ;
 
 namespace {
+
+constexpr auto StartTimeout = std::chrono::seconds(20);
 
 // Anyone on the bus may own any name and call anyone, as on a session bus.
 constexpr char Configuration[] = R"(<!DOCTYPE busconfig PUBLIC
@@ -57,14 +60,9 @@ void PrivateBus::Start() {
         FAIL() << "cannot start dbus-daemon";
     }
     // The daemon prints its address once it listens.
-    std::FILE *address = fdopen(addressPipe[0], "r");
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, address) != nullptr;
-    std::fclose(address);
-    ASSERT_TRUE(read) << "dbus-daemon printed no address";
-    FAddress = line;
-    while (!FAddress.empty() && (FAddress.back() == '\n' || FAddress.back() == '\r'))
-        FAddress.pop_back();
+    FAddress = ReadLineBefore(addressPipe[0], std::chrono::steady_clock::now() + StartTimeout);
+    close(addressPipe[0]);
+    ASSERT_FALSE(FAddress.empty()) << "dbus-daemon printed no address";
 }
 
 void PrivateBus::Stop() {

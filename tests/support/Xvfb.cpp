@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/Xvfb.h"
 
+#include "tests/support/Poll.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
 #include <signal.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -28,26 +29,6 @@ std::string ReadLog(const std::string &path) {
     std::ostringstream text;
     text << log.rdbuf();
     return text.str();
-}
-
-// Reads the display number Xvfb writes to its -displayfd once it listens;
-// empty when the server ends or the time runs out first.
-std::string ReadDisplayNumber(int fd, Clock::time_point deadline) {
-    std::string number;
-    while (Clock::now() < deadline) {
-        pollfd ready{fd, POLLIN, 0};
-        const auto remaining =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (poll(&ready, 1, static_cast<int>(remaining.count()) + 1) <= 0)
-            continue;
-        char c = 0;
-        if (read(fd, &c, 1) != 1)
-            return std::string();
-        if (c == '\n')
-            return number;
-        number += c;
-    }
-    return std::string();
 }
 
 bool AcceptsConnections(const std::string &display) {
@@ -86,7 +67,8 @@ void Xvfb::Start(const std::string &screen) {
     ASSERT_GT(FProcess, 0) << "fork failed";
 
     const auto deadline = Clock::now() + StartTimeout;
-    const std::string number = ReadDisplayNumber(displayPipe[0], deadline);
+    // Xvfb writes the display number to its -displayfd once it listens.
+    const std::string number = ReadLineBefore(displayPipe[0], deadline);
     close(displayPipe[0]);
     ASSERT_FALSE(number.empty()) << "Xvfb did not start:\n" << ReadLog(FLogFile);
     FDisplay = ":" + number;

@@ -3,11 +3,14 @@
 
 #include "data/LittleEndian.h"
 
+#include <fstream>
+
 namespace {
 
 constexpr std::uint32_t FileHeaderSize = 14;
 constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint16_t RgbBits = 24;
 
 } // namespace
 
@@ -75,4 +78,18 @@ std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>>
         data.insert(data.end(), packed.begin(), packed.end());
     }
     return data;
+}
+
+bool WriteRgbBitmapFile(const std::vector<std::vector<std::uint32_t>> &rows,
+                        const std::string &path) {
+    BitmapFileParts parts;
+    parts.width = rows.empty() ? 0 : static_cast<std::int32_t>(rows.front().size());
+    parts.height = static_cast<std::int32_t>(rows.size());
+    parts.bitCount = RgbBits;
+    parts.pixelData = PackRows(rows, RgbBits);
+    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
+    std::ofstream output(path, std::ios::binary);
+    output.write(reinterpret_cast<const char *>(file.data()),
+                 static_cast<std::streamsize>(file.size()));
+    return static_cast<bool>(output);
 }

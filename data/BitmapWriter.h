@@ -6,6 +6,7 @@
 // are wrong on purpose: nothing is checked or derived but the header fields
 // that follow from the parts' sizes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr std::uint32_t BitmapRgb = 0;       // BI_RGB
@@ -40,3 +41,8 @@ std::vector<std::uint8_t> WriteBitmapFile(const BitmapFileParts &parts);
 // Each row is padded to 4 bytes; the rows are stored bottom-up unless topDown.
 std::vector<std::uint8_t> PackRows(const std::vector<std::vector<std::uint32_t>> &rows,
                                    int bitCount, bool topDown = false);
+
+// Writes rows of 0x00RRGGBB colours, given top-down, to path as an
+// uncompressed 24-bit bitmap file; false when the file cannot be written.
+bool WriteRgbBitmapFile(const std::vector<std::vector<std::uint32_t>> &rows,
+                        const std::string &path);

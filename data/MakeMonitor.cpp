@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -78,13 +77,5 @@ int main(int argc, char **argv) {
     for (int y = 0; y < Height; ++y)
         for (int x = 0; x < Width; ++x)
             rows[y][x] = image.pixel(x, y) & 0xFFFFFF;
-    BitmapFileParts parts;
-    parts.width = Width;
-    parts.height = Height;
-    parts.pixelData = PackRows(rows, 24);
-    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
-    std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char *>(file.data()),
-              static_cast<std::streamsize>(file.size()));
-    return out ? 0 : 1;
+    return WriteRgbBitmapFile(rows, argv[1]) ? 0 : 1;
 }

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -165,16 +164,7 @@ int main(int argc, char **argv) {
                          static_cast<std::uint32_t>(Channel(mean.g)) << 8 | Channel(mean.b);
         }
 
-    BitmapFileParts parts;
-    parts.width = width;
-    parts.height = height;
-    parts.bitCount = 24;
-    parts.pixelData = PackRows(rows, 24);
-    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
-    std::ofstream output(argv[1], std::ios::binary);
-    output.write(reinterpret_cast<const char *>(file.data()),
-                 static_cast<std::streamsize>(file.size()));
-    if (!output) {
+    if (!WriteRgbBitmapFile(rows, argv[1])) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;
     }

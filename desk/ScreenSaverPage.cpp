@@ -181,10 +181,9 @@ void TfrmDisplayProperties::StartRun(TRunKind kind, const std::string &arguments
         return;
     if (kind == TRunKind::rkTest)
         StopPreview();
-    FRunKind = kind;
     try {
         FRun = std::make_unique<TSaverProcess>(saver->Path, saver->Name, arguments,
-                                               [this] { RunEnded(); });
+                                               [this, kind] { RunEnded(kind); });
     } catch (const Exception &) {
         StartPreview();
         throw;
@@ -192,8 +191,7 @@ void TfrmDisplayProperties::StartRun(TRunKind kind, const std::string &arguments
     UpdateControls();
 }
 
-void TfrmDisplayProperties::RunEnded() {
-    const TRunKind kind = FRunKind;
+void TfrmDisplayProperties::RunEnded(TRunKind kind) {
     FRun.reset();
     // A settings dialog that crashed or was killed could not give the page
     // back; it must not stay disabled for good.

@@ -82,7 +82,7 @@ private:
     void PreviewEnded();
     // Starts the chosen saver with arguments for a button.
     void StartRun(TRunKind kind, const std::string &arguments);
-    void RunEnded();
+    void RunEnded(TRunKind kind);
     void Modified();
     // Enables the controls for the choice and the run going on.
     void UpdateControls();
@@ -91,7 +91,6 @@ private:
     std::vector<InstalledSaver> FSavers;
     std::unique_ptr<TSaverProcess> FPreview;
     std::unique_ptr<TSaverProcess> FRun;
-    TRunKind FRunKind = TRunKind::rkSettings;
     // Previews whose window is gone, given a moment to end by themselves.
     std::vector<std::unique_ptr<TSaverProcess>> FEnding;
     bool FShown = false;

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::uint8_t SentEventBit = 0x80;
-
 class ServerSaverEvents final : public QAbstractNativeEventFilter {
 public:
     void Watch(std::uint8_t firstEvent, std::function<void(bool)> changed) {
@@ -23,7 +21,7 @@ public:
         if (eventType != "xcb_generic_event_t" || !FChanged)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & ~SentEventBit) != FNotifyType)
+        if (EventType(*event) != FNotifyType)
             return false;
         const auto *notice = reinterpret_cast<const xcb_screensaver_notify_event_t *>(event);
         if (notice->state == XCB_SCREENSAVER_STATE_ON)

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr std::uint8_t SentEventBit = 0x80;
-
 class MapEvents final : public QAbstractNativeEventFilter {
 public:
     void Watch(pid_t process, std::function<void()> up) {
@@ -23,7 +21,7 @@ public:
         if (eventType != "xcb_generic_event_t" || !FUp)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & ~SentEventBit) != XCB_MAP_NOTIFY)
+        if (EventType(*event) != XCB_MAP_NOTIFY)
             return false;
         const auto &mapped = *reinterpret_cast<const xcb_map_notify_event_t *>(event);
         const xcb_window_t root = mapped.event;

@@ -24,6 +24,12 @@ void ChooseQtServices();
 // root. False when no display can be reached.
 bool WithConnection(const std::function<void(xcb_connection_t *, xcb_window_t root)> &use);
 
+// The type of event, without the bit the server sets on one that a client
+// sent with SendEvent, so that a sent event is handled as a real one.
+inline std::uint8_t EventType(const xcb_generic_event_t &event) {
+    return static_cast<std::uint8_t>(event.response_type & ~0x80);
+}
+
 // The atom of name; XCB_ATOM_NONE when onlyIfExists and nobody has made it.
 xcb_atom_t InternAtom(xcb_connection_t *connection, const char *name, bool onlyIfExists);
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr std::uint8_t SentEventBit = 0x80;
-
 // The handling runs later, outside Qt's reading of X events, so that a
 // window procedure may do anything there, a modal dialog included.
 void Later(std::function<void()> work) {
@@ -48,7 +46,7 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        switch (event->response_type & ~SentEventBit) {
+        switch (EventType(*event)) {
         case XCB_DESTROY_NOTIFY:
             OnDestroyed(*reinterpret_cast<const xcb_destroy_notify_event_t *>(event));
             return false;

@@ -238,7 +238,7 @@ void Launcher::Start(StartReason reason) {
     FEndingOnPurpose = false;
     FSaverShown = false;
     RegisterWaitForSingleObject(&FSaverWait, FSaver, &SaverEnded, this, INFINITE, 0);
-    WatchForWindowOf(static_cast<pid_t>(process.dwProcessId), [this] { Post(WM_SAVER_SHOWN); });
+    WatchForWindowOf(process.dwProcessId, [this] { Post(WM_SAVER_SHOWN); });
     Announce(true);
 }
 

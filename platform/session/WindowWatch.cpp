@@ -11,7 +11,7 @@ namespace {
 
 class MapEvents final : public QAbstractNativeEventFilter {
 public:
-    void Watch(pid_t process, std::function<void()> up) {
+    void Watch(DWORD process, std::function<void()> up) {
         FProcess = process;
         FUp = std::move(up);
     }
@@ -48,7 +48,7 @@ private:
             if (root != ourRoot)
                 return;
             const auto owner = ReadCardinal(connection, window, "_NET_WM_PID");
-            if (owner && static_cast<pid_t>(*owner) == FProcess) {
+            if (owner && *owner == FProcess) {
                 found = true;
                 return;
             }
@@ -61,7 +61,7 @@ private:
         return found;
     }
 
-    pid_t FProcess = 0;
+    DWORD FProcess = 0;
     std::function<void()> FUp;
 };
 
@@ -72,7 +72,7 @@ MapEvents &Filter() {
 
 } // namespace
 
-bool WatchForWindowOf(pid_t process, std::function<void()> up) {
+bool WatchForWindowOf(DWORD process, std::function<void()> up) {
     if (!EnsureApplication())
         return false;
     static bool installed = false;

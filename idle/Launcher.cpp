@@ -255,12 +255,13 @@ void Launcher::OnSaverEnded() {
     const auto ranFor =
         std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
     const bool failed = exitCode != 0 && !FEndingOnPurpose;
+    const std::string failure = "the screen saver failed (exit code " + std::to_string(exitCode) +
+                                ") after " + std::to_string(ranFor.count()) + " ms";
     if (!failed) {
         FPacing.Reset();
     } else if (FSettings.ScreenSaveUsePassword) {
         const RestartPacing::Duration wait = FPacing.AfterFailure(ranFor);
-        Say("the screen saver failed (exit code " + std::to_string(exitCode) + ") after " +
-            std::to_string(ranFor.count()) + " ms; starting it again" +
+        Say(failure + "; starting it again" +
             (wait.count() > 0 ? " in " + std::to_string(wait.count()) + " ms" : ""));
         if (wait.count() > 0) {
             FRestartPending = true;
@@ -271,8 +272,7 @@ void Launcher::OnSaverEnded() {
         if (FSaver)
             return;
     } else {
-        Say("the screen saver failed (exit code " + std::to_string(exitCode) + ") after " +
-            std::to_string(ranFor.count()) + " ms");
+        Say(failure);
     }
     if (FSleepWaiting) {
         FSleepWaiting = false;

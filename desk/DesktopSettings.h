@@ -18,6 +18,10 @@ inline constexpr char ScreenSaveTimeOutValue[] = "ScreenSaveTimeOut";
 inline constexpr char ScreenSaverValue[] = "SCRNSAVE.EXE";
 inline constexpr char ScreenSaveUsePasswordValue[] = "ScreenSaveUsePassword";
 
+// What is shown for no saver: the Screen Saver page's first list entry, and
+// the launcher's status.
+inline constexpr char NoSaverItem[] = "(None)";
+
 // The wait in seconds: 1 up to the longest wait the X server's own saver
 // timer can hold.
 inline constexpr std::int32_t MinScreenSaveTimeOut = 1;

@@ -23,9 +23,6 @@
 #include <string>
 #include <vector>
 
-// The list's first entry: no saver.
-inline constexpr char NoSaverItem[] = "(None)";
-
 // The wait as the page shows it, in whole minutes from 1 to 60: a stored
 // wait outside 60 to 3600 seconds shows the default's 15 minutes.
 std::int32_t WaitMinutesShown(std::int32_t seconds);

@@ -325,7 +325,7 @@ std::string Launcher::Status() {
     std::string status = "active: ";
     status += FActive ? "yes, for " + std::to_string(SecondsSince(FActiveSince)) + " s" : "no";
     status += "\nidle: " + std::to_string(GetSessionIdleTime()) + " s";
-    status += "\nsaver: " + (FSettings.ScreenSaver.empty() ? "(None)" : FSettings.ScreenSaver);
+    status += "\nsaver: " + (FSettings.ScreenSaver.empty() ? NoSaverItem : FSettings.ScreenSaver);
     if (!FSettings.ScreenSaveActive)
         status += " (not started on idle)";
     if (!FInhibitions.Held())

@@ -65,6 +65,14 @@ std::vector<InstalledSaver> InstalledSavers();
 // followed, so two savers that link the same program stay apart.
 bool SameSaver(const std::string &a, const std::string &b);
 
+// The switches of the saver command line: a preview in a window (the
+// window's handle follows), the saver's settings, a run on the whole screen,
+// and a change of password (the parent window's handle follows).
+inline constexpr char PreviewSwitch[] = "/p ";
+inline constexpr char ConfigureSwitch[] = "/c";
+inline constexpr char RunSwitch[] = "/s";
+inline constexpr char PasswordSwitch[] = "/a ";
+
 // The command line that starts saver with arguments (for instance "/p 1234"):
 // the saver's path in double quotes, then the arguments.
 std::string SaverCommandLine(const std::string &saver, const std::string &arguments);

@@ -16,12 +16,6 @@ constexpr std::int32_t MaxWaitMinutes = 60;
 // A preview whose window is gone has this long to end by itself.
 constexpr DWORD PreviewGraceMs = 1000;
 
-// The switches of the saver command line.
-constexpr char PreviewSwitch[] = "/p ";
-constexpr char ConfigureSwitch[] = "/c";
-constexpr char RunSwitch[] = "/s";
-constexpr char PasswordSwitch[] = "/a ";
-
 } // namespace
 
 std::int32_t WaitMinutesShown(std::int32_t seconds) {

@@ -221,7 +221,7 @@ void Launcher::Start(StartReason reason) {
         return;
     if (reason == StartReason::Idle && !FServerSaverOn)
         return;
-    std::string commandLine = SaverCommandLine(FSettings.ScreenSaver, "/s");
+    std::string commandLine = SaverCommandLine(FSettings.ScreenSaver, RunSwitch);
     STARTUPINFOA startup;
     PROCESS_INFORMATION process;
     // A protected saver is not tied to the launcher: however the launcher

@@ -7,11 +7,11 @@
 
 QRect DeviceContext::Clip(std::int64_t left, std::int64_t top, std::int64_t right,
                           std::int64_t bottom) {
-    const QImage &pixels = Pixels();
+    const QSize extent = Extent();
     left = std::max<std::int64_t>(left, 0);
     top = std::max<std::int64_t>(top, 0);
-    right = std::min<std::int64_t>(right, pixels.width());
-    bottom = std::min<std::int64_t>(bottom, pixels.height());
+    right = std::min<std::int64_t>(right, extent.width());
+    bottom = std::min<std::int64_t>(bottom, extent.height());
     if (left >= right || top >= bottom)
         return QRect();
     // Within the surface now, so every value fits an int.
@@ -29,6 +29,19 @@ void DeviceContext::Fill(const QRect &rect, QRgb colour) {
         std::fill_n(reinterpret_cast<QRgb *>(bits + y * bytesPerLine) + rect.left(), rect.width(),
                     colour);
     Changed(rect);
+}
+
+ServerDrawable MemoryContext::ReadsFrom() {
+    if (FPixels.isNull() || FPixels.format() != QImage::Format_RGB32 || !ServerDrawingAvailable())
+        return 0;
+    const qint64 key = FPixels.cacheKey();
+    if (FServerCopy.Id() && FServerKey == key && FServerCopy.Size() == FPixels.size())
+        return FServerCopy.Id();
+    if (FServerCopy.Size() != FPixels.size())
+        FServerCopy = ServerPixmap(FPixels.size());
+    ServerPut(FServerCopy.Id(), FPixels, QPoint(0, 0));
+    FServerKey = key;
+    return FServerCopy.Id();
 }
 
 ScreenContext::ScreenContext(QImage pixels)

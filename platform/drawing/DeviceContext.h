@@ -6,6 +6,7 @@
 // makes to them, so that a window's context can pass those pixels on to the
 // screen while a bitmap's or the screen snapshot's context has nothing to do.
 #include "platform/drawing/Gdi.h"
+#include "platform/drawing/ServerPixels.h"
 
 #include <QImage>
 #include <QRect>
@@ -30,23 +31,36 @@ struct DeviceContext {
     // Whether RowsForCopy reads on demand, so that a copy asks for no more
     // rows than it shows.
     virtual bool ReadsOnDemand() const { return false; }
+    // The surface's size.
+    virtual QSize Extent() { return Pixels().size(); }
+    // The drawable that drawing on this context goes to, on the X server;
+    // 0 when drawing writes the pixels in the client.
+    virtual ServerDrawable DrawsOn() { return 0; }
+    // A drawable that holds the surface's pixels as they are now, for a copy
+    // on the X server; 0 when there is none.
+    virtual ServerDrawable ReadsFrom() { return 0; }
 
     // The part of (left, top, right, bottom) on the surface, right and bottom
     // exclusive; empty when the rectangle is inverted, empty or off the surface.
     QRect Clip(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
     // Fills rect, which lies on the surface, and reports the change.
-    void Fill(const QRect &rect, QRgb colour);
+    virtual void Fill(const QRect &rect, QRgb colour);
 };
 
 // The context of a bitmap in memory; the bitmap owns the image and keeps it
-// at the same address when it resizes it.
+// at the same address when it resizes it. A copy of the bitmap onto a window
+// reads a pixmap on the server, sent again only when the pixels have changed.
 class MemoryContext final : public DeviceContext {
 public:
     explicit MemoryContext(QImage &pixels) : FPixels(pixels) {}
     QImage &Pixels() override { return FPixels; }
+    ServerDrawable ReadsFrom() override;
 
 private:
     QImage &FPixels;
+    ServerPixmap FServerCopy;
+    // The image's cache key when it was sent: writing the pixels changes it.
+    qint64 FServerKey = 0;
 };
 
 // The screen's context: the screen's contents, read from the screen when
@@ -59,6 +73,9 @@ public:
     QImage &Pixels() override;
     const QImage &RowsForCopy(std::int64_t top, std::int64_t bottom) override;
     bool ReadsOnDemand() const override { return true; }
+    QSize Extent() override { return FPixels.size(); }
+    // The root window, read on the server as it is at the time of the copy.
+    ServerDrawable ReadsFrom() override { return ServerRoot(); }
 
 private:
     void Read(std::int64_t top, std::int64_t bottom);

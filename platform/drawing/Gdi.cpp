@@ -176,20 +176,44 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
         return FALSE;
     if (width <= 0 || height <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return TRUE;
-    QImage &to = dest->Pixels();
-    // Only the size for now, of a source that reads on demand.
-    const QImage &from = source->RowsForCopy(0, 0);
+    const QSize toExtent = dest->Extent();
+    const QSize fromExtent = source->Extent();
     const Axis columns{x, width, sourceX, sourceWidth};
     const Axis rows{y, height, sourceY, sourceHeight};
-    const Span spanX = ClipAxis(columns, to.width(), from.width());
-    const Span spanY = ClipAxis(rows, to.height(), from.height());
+    const Span spanX = ClipAxis(columns, toExtent.width(), fromExtent.width());
+    const Span spanY = ClipAxis(rows, toExtent.height(), fromExtent.height());
     if (spanX.First >= spanX.Last || spanY.First >= spanY.Last)
         return TRUE;
+    const QRect shown(static_cast<int>(spanX.First), static_cast<int>(spanY.First),
+                      static_cast<int>(spanX.Last - spanX.First),
+                      static_cast<int>(spanY.Last - spanY.First));
+    const ServerDrawable target = dest->DrawsOn();
+    const bool oneToOne = width == sourceWidth && height == sourceHeight;
+    if (target && oneToOne) {
+        if (const ServerDrawable from = source->ReadsFrom()) {
+            ServerCopy(target, shown,
+                       from, QPoint(static_cast<int>(columns.SourceOf(spanX.First)),
+                                    static_cast<int>(rows.SourceOf(spanY.First))));
+            dest->Changed(shown);
+            return TRUE;
+        }
+    }
     if (source->ReadsOnDemand())
         ReadShownRows(*source, rows, spanY);
-    CopyPixels(to, from, columns, spanX, rows, spanY);
-    dest->Changed(QRect(static_cast<int>(spanX.First), static_cast<int>(spanY.First),
-                        static_cast<int>(spanX.Last - spanX.First),
-                        static_cast<int>(spanY.Last - spanY.First)));
+    const QImage &from = source->RowsForCopy(0, 0);
+    if (target) {
+        // Scaled on the client, then sent as one image of the pixels shown.
+        QImage part(shown.size(), QImage::Format_RGB32);
+        if (part.isNull())
+            return TRUE;
+        const Axis partColumns{columns.DestStart - spanX.First, width, sourceX, sourceWidth};
+        const Axis partRows{rows.DestStart - spanY.First, height, sourceY, sourceHeight};
+        CopyPixels(part, from, partColumns, Span{0, spanX.Last - spanX.First}, partRows,
+                   Span{0, spanY.Last - spanY.First});
+        ServerPut(target, part, shown.topLeft());
+    } else {
+        CopyPixels(dest->Pixels(), from, columns, spanX, rows, spanY);
+    }
+    dest->Changed(shown);
     return TRUE;
 }

@@ -106,6 +106,9 @@ QSize PlatformWindow::DeviceSize() const {
 void PlatformWindow::Create() {
     create();
     FHandle = static_cast<HWND>(winId());
+    if (xcb_connection_t *connection = ServerDrawingAvailable() ? ApplicationConnection() : nullptr)
+        if (const auto geometry = WindowGeometry(connection, FHandle))
+            FOnServer = geometry->depth == ServerDepth();
     // A scaled geometry may miss the device pixels by one when the scale is
     // fractional; the native window gets them exactly.
     if (xcb_connection_t *connection = ApplicationConnection()) {
@@ -155,7 +158,7 @@ void PlatformWindow::ViewSurface() {
 void PlatformWindow::Flush(const QRect &rect) {
     if (!isExposed() || FEnding)
         return;
-    FPendingFlush.Add(ToScaled(rect));
+    FPendingFlush.Add(FOnServer ? rect : ToScaled(rect));
     if (FFlushTimer.isActive())
         return;
     // Never in the middle of the drawing under way: what one handler or one
@@ -169,6 +172,14 @@ void PlatformWindow::FlushPending() {
     const QRegion region = FPendingFlush.Take();
     if (region.isEmpty() || !isExposed() || FEnding)
         return;
+    if (FOnServer) {
+        // One copy, which no other client sees half done.
+        const QRect shown = region.boundingRect() & QRect(QPoint(0, 0), FCanvas.Size());
+        ServerCopy(FHandle, shown, FCanvas.Id(), shown.topLeft());
+        ServerFlush();
+        FSinceFlush.start();
+        return;
+    }
     // The pixels are written already; begin and end mark the region as
     // changed, so that the backing store sends it to its copy on the server.
     FBackingStore.beginPaint(region);
@@ -178,6 +189,15 @@ void PlatformWindow::FlushPending() {
 }
 
 void PlatformWindow::ResizeSurface() {
+    if (FOnServer) {
+        const QSize deviceSize = DeviceSize();
+        if (FCanvas.Size() != deviceSize) {
+            FCanvas = ServerPixmap(deviceSize);
+            ServerFill(FCanvas.Id(), QRect(QPoint(0, 0), deviceSize), NewSurfaceColour);
+        }
+        ReportSize(deviceSize);
+        return;
+    }
     // The backing store makes its new image at the next beginPaint.
     FBackingStore.resize(size());
     const QRegion whole(QRect(QPoint(0, 0), size()));
@@ -187,7 +207,10 @@ void PlatformWindow::ResizeSurface() {
     if (QImage *pixels = Surface())
         pixels->fill(NewSurfaceColour);
     FBackingStore.endPaint();
-    const QSize deviceSize = DeviceSize();
+    ReportSize(DeviceSize());
+}
+
+void PlatformWindow::ReportSize(const QSize &deviceSize) {
     const QSize previous = std::exchange(FReportedSize, deviceSize);
     if (previous.isValid() && previous != deviceSize && !FEnding) {
         const LPARAM extent = static_cast<LPARAM>(deviceSize.height()) << SizeHeightShift |
@@ -218,7 +241,7 @@ void PlatformWindow::exposeEvent(QExposeEvent *) {
         return;
     if (!QGuiApplication::modalWindow())
         Grab(true);
-    FPendingFlush.Add(QRect(QPoint(0, 0), size()));
+    FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : size()));
     FlushPending();
     FNeedsPaint = true;
     FNeedsErase = true;

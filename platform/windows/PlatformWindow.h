@@ -2,6 +2,7 @@
 #pragma once
 
 // The Qt window behind each HWND of ours, and the table that finds it.
+#include "platform/drawing/ServerPixels.h"
 #include "platform/windows/ChangedArea.h"
 #include "platform/windows/Window.h"
 
@@ -39,8 +40,15 @@ public:
     void KeepMapped();
 
     // The backing store's pixels, on which drawing is immediate; null when
-    // the backing store keeps no 32-bit image.
+    // the backing store keeps no 32-bit image, or the window draws on the
+    // server.
     QImage *Surface();
+    // On X11, the pixmap of the window's size on the server that drawing
+    // goes to and that the window shows; 0 when the window draws on its
+    // backing store instead.
+    ServerDrawable Canvas() const { return FCanvas.Id(); }
+    // The window's size in device pixels, as the display has it.
+    QSize DeviceSize() const;
     // Shows the pixels of rect on the screen, when the window is exposed:
     // once the event loop runs again, with the other changes of the same
     // display frame.
@@ -69,14 +77,14 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    // The window's size in device pixels, as the display has it.
-    QSize DeviceSize() const;
     // The rectangle in the toolkit's scaled pixels that covers rect, given in
     // device pixels.
     QRect ToScaled(const QRect &rect) const;
     // Points FSurface at the backing store's current image.
     void ViewSurface();
     void FlushPending();
+    // Sends WM_SIZE when the size differs from the one last reported.
+    void ReportSize(const QSize &deviceSize);
     // Grabs the keyboard and the pointer, or lets them go.
     void Grab(bool grab);
     void PostMouse(UINT message, const QMouseEvent &event);
@@ -86,6 +94,9 @@ private:
     DWORD FStyle;
     DWORD FExStyle;
     QBackingStore FBackingStore;
+    ServerPixmap FCanvas;
+    // Set at creation when the server holds the window's pixels.
+    bool FOnServer = false;
     // Format_RGB32 over the backing store's own pixels, without a copy.
     QImage FSurface;
     QRect FDeviceGeometry;

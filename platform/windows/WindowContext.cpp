@@ -6,11 +6,22 @@
 
 namespace {
 
-// Draws straight on the window's backing store; the window shows the changes
-// promptly, in at most one flush per display frame.
-class SurfaceContext final : public WindowContext {
+// A window's context, whose changes the window shows promptly, in at most
+// one flush per display frame.
+class ShownContext : public WindowContext {
 public:
     using WindowContext::WindowContext;
+
+    void Changed(const QRect &rect) override {
+        if (PlatformWindow *window = FindPlatformWindow(Window()))
+            window->Flush(rect);
+    }
+};
+
+// Draws straight on the window's backing store.
+class SurfaceContext final : public ShownContext {
+public:
+    using ShownContext::ShownContext;
 
     // The window is looked up each time: it may be gone, or its surface
     // replaced by a resize, since the context was made.
@@ -20,24 +31,63 @@ public:
         return pixels ? *pixels : FNoSurface;
     }
 
-    void Changed(const QRect &rect) override {
-        if (PlatformWindow *window = FindPlatformWindow(Window()))
-            window->Flush(rect);
-    }
 
 private:
     // Empty: drawing on a window that is gone is clipped away.
     QImage FNoSurface;
 };
 
-std::unique_ptr<WindowContext> MakeSurfaceContext(HWND window) {
-    if (!FindPlatformWindow(window))
+// Draws with X requests on the window's pixmap on the server. The pixels are
+// read back from the server only for the rare use that needs them in the
+// client.
+class ServerContext final : public ShownContext {
+public:
+    using ShownContext::ShownContext;
+
+    QImage &Pixels() override {
+        const ServerDrawable canvas = DrawsOn();
+        FReadBack = QImage(Extent(), QImage::Format_RGB32);
+        if (FReadBack.isNull() || !ServerRead(canvas, FReadBack, 0, FReadBack.height()))
+            FReadBack = QImage();
+        return FReadBack;
+    }
+
+    QSize Extent() override {
+        PlatformWindow *window = FindPlatformWindow(Window());
+        return window && window->Canvas() ? window->DeviceSize() : QSize();
+    }
+
+    ServerDrawable DrawsOn() override {
+        PlatformWindow *window = FindPlatformWindow(Window());
+        return window ? window->Canvas() : 0;
+    }
+
+    ServerDrawable ReadsFrom() override { return DrawsOn(); }
+
+    void Fill(const QRect &rect, QRgb colour) override {
+        if (rect.isEmpty())
+            return;
+        ServerFill(DrawsOn(), rect, colour);
+        Changed(rect);
+    }
+
+
+private:
+    // What Pixels read last; writing it changes nothing on the window.
+    QImage FReadBack;
+};
+
+std::unique_ptr<WindowContext> MakeContext(HWND handle) {
+    PlatformWindow *window = FindPlatformWindow(handle);
+    if (!window)
         return nullptr;
-    return std::make_unique<SurfaceContext>(window);
+    if (window->Canvas())
+        return std::make_unique<ServerContext>(handle);
+    return std::make_unique<SurfaceContext>(handle);
 }
 
 } // namespace
 
 void InstallWindowContexts() {
-    SetWindowContextMaker(&MakeSurfaceContext);
+    SetWindowContextMaker(&MakeContext);
 }

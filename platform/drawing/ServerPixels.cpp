@@ -99,14 +99,36 @@ xcb_gcontext_t Plain(xcb_connection_t *connection) {
 } // namespace
 
 xcb_connection_t *ServerConnection() {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
+    // A connection of drawing's own, beside the application's, so that what
+    // one step draws stays in the client until ServerFlush sends it: the
+    // application's connection is flushed whenever its event loop waits.
+    static const QGuiApplication *known = nullptr;
+    static bool onX11 = false;
+    static xcb_connection_t *own = nullptr;
+    if (known != qGuiApp) {
+        known = qGuiApp;
+        onX11 = qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (onX11 && !own) {
+            own = xcb_connect(nullptr, nullptr);
+            if (xcb_connection_has_error(own) != 0) {
+                xcb_disconnect(own);
+                own = nullptr;
+            }
+        }
+    }
+    return onX11 ? own : nullptr;
 }
 
 bool ServerDrawingAvailable() {
+    static xcb_connection_t *known = nullptr;
+    static bool available = false;
     xcb_connection_t *connection = ServerConnection();
-    const xcb_screen_t *screen = connection ? DisplayScreen(connection) : nullptr;
-    return screen && TakesOurPixels(connection, *screen);
+    if (known != connection) {
+        known = connection;
+        const xcb_screen_t *screen = connection ? DisplayScreen(connection) : nullptr;
+        available = screen && TakesOurPixels(connection, *screen);
+    }
+    return available;
 }
 
 ServerDrawable ServerRoot() {
@@ -231,6 +253,12 @@ bool ServerRead(ServerDrawable drawable, QImage &pixels, int top, int count) {
 }
 
 void ServerFlush() {
-    if (xcb_connection_t *connection = ServerConnection())
-        xcb_flush(connection);
+    xcb_connection_t *connection = ServerConnection();
+    if (!connection)
+        return;
+    xcb_flush(connection);
+    // Nobody waits for this connection's events; the errors of drawing on
+    // a window that has just gone are dropped here.
+    while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+        std::free(event);
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Drawing with X requests on the application's own X connection: pixmaps of
+// Drawing with X requests on an X connection of its own: pixmaps of
 // the root's depth, fills and copies between drawables, and pixels sent to
 // or read from them. Our pixels (0xFFRRGGBB) are the server's own when the
 // root holds 24-bit true colour in 32-bit words of the client's byte order;
@@ -18,7 +18,8 @@ using ServerDrawable = std::uint32_t;
 
 struct xcb_connection_t;
 
-// The application's own X connection; null off X11.
+// Drawing's connection to the application's display; null when the
+// application is not on X11.
 xcb_connection_t *ServerConnection();
 // Whether the application is on an X11 display whose root takes our pixels
 // as they are.
@@ -61,5 +62,6 @@ void ServerPut(ServerDrawable drawable, const QImage &image, QPoint at);
 // (Format_RGB32, as wide as the rows read). False, with nothing read, off
 // X11 or when the server's pixels are not ours.
 bool ServerRead(ServerDrawable drawable, QImage &pixels, int top, int count);
-// Sends the requests made so far to the server.
+// Sends the requests made so far to the server; until then they stay in
+// the client.
 void ServerFlush();

@@ -159,13 +159,20 @@ void PlatformWindow::Flush(const QRect &rect) {
     if (!isExposed() || FEnding)
         return;
     FPendingFlush.Add(FOnServer ? rect : ToScaled(rect));
-    if (FFlushTimer.isActive())
+    // An exposed window shows nothing until it has painted, so that steps
+    // drawn over a background not yet painted never reach the screen.
+    if (FNeedsPaint || FFlushTimer.isActive())
         return;
     // Never in the middle of the drawing under way: what one handler or one
     // animation step draws reaches the screen whole, when the event loop
     // runs again.
     const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
     FFlushTimer.start(static_cast<int>(std::max<qint64>(FrameMs - since, 0)));
+}
+
+void PlatformWindow::Validate() {
+    FNeedsPaint = false;
+    FlushPending();
 }
 
 void PlatformWindow::FlushPending() {
@@ -242,7 +249,6 @@ void PlatformWindow::exposeEvent(QExposeEvent *) {
     if (!QGuiApplication::modalWindow())
         Grab(true);
     FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : size()));
-    FlushPending();
     FNeedsPaint = true;
     FNeedsErase = true;
 }

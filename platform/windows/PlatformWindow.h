@@ -47,18 +47,19 @@ public:
     // goes to and that the window shows; 0 when the window draws on its
     // backing store instead.
     ServerDrawable Canvas() const { return FCanvas.Id(); }
-    // The window's size in device pixels, as the display has it.
-    QSize DeviceSize() const;
+    QSize CanvasSize() const { return FCanvas.Size(); }
     // Shows the pixels of rect on the screen, when the window is exposed:
     // once the event loop runs again, with the other changes of the same
-    // display frame.
+    // display frame; while a paint is due, once it is done.
     void Flush(const QRect &rect);
     // Sizes the surface to the window, black, and reports a change of size.
     void ResizeSurface();
 
     // Exposed and not validated since, and not erased since.
     bool NeedsPaint() const { return FNeedsPaint; }
-    void Validate() { FNeedsPaint = false; }
+    // The paint is done: the window shows what it drew, with every change
+    // held back while it was due.
+    void Validate();
     bool TakeErase() { return std::exchange(FNeedsErase, false); }
 
     // Set once destruction has begun, so that WM_DESTROY comes only once.
@@ -77,6 +78,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The window's size in device pixels, as the display has it.
+    QSize DeviceSize() const;
     // The rectangle in the toolkit's scaled pixels that covers rect, given in
     // device pixels.
     QRect ToScaled(const QRect &rect) const;

@@ -54,7 +54,7 @@ public:
 
     QSize Extent() override {
         PlatformWindow *window = FindPlatformWindow(Window());
-        return window && window->Canvas() ? window->DeviceSize() : QSize();
+        return window && window->Canvas() ? window->CanvasSize() : QSize();
     }
 
     ServerDrawable DrawsOn() override {

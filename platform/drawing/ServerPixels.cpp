@@ -21,15 +21,12 @@ constexpr QRgb Opaque = 0xFF000000;
 constexpr std::size_t PutImageHeader = 64;
 
 const xcb_screen_t *FindDisplayScreen(xcb_connection_t *connection) {
-    char *host = nullptr;
-    int display = 0;
-    int screenNumber = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &screenNumber) != 0)
-        std::free(host);
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-        xcb_screen_next(&screens);
-    return screens.rem > 0 ? screens.data : nullptr;
+    const xcb_window_t root = DisplayRoot(connection);
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
+         xcb_screen_next(&screens))
+        if (screens.data->root == root)
+            return screens.data;
+    return nullptr;
 }
 
 // The screen that DISPLAY names, looked up once per connection.
@@ -107,7 +104,7 @@ xcb_connection_t *ServerConnection() {
     static xcb_connection_t *own = nullptr;
     if (known != qGuiApp) {
         known = qGuiApp;
-        onX11 = qGuiApp && qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        onX11 = ApplicationConnection() != nullptr;
         if (onX11 && !own) {
             own = xcb_connect(nullptr, nullptr);
             if (xcb_connection_has_error(own) != 0) {

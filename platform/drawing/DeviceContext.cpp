@@ -31,7 +31,24 @@ void DeviceContext::Fill(const QRect &rect, QRgb colour) {
     Changed(rect);
 }
 
+bool MemoryContext::OnlyOnServer() const {
+    return FOnlyOnServer && FServerKey == FPixels.cacheKey() && FServerCopy.Size() == FPixels.size();
+}
+
+QImage &MemoryContext::Pixels() {
+    if (OnlyOnServer())
+        ServerRead(FServerCopy.Id(), FPixels, 0, FPixels.height());
+    if (FOnlyOnServer) {
+        FOnlyOnServer = false;
+        FServerKey = FPixels.cacheKey();
+    }
+    return FPixels;
+}
+
 ServerDrawable MemoryContext::ReadsFrom() {
+    if (OnlyOnServer())
+        return FServerCopy.Id();
+    FOnlyOnServer = false;
     if (FPixels.isNull() || FPixels.format() != QImage::Format_RGB32 || !ServerDrawingAvailable())
         return 0;
     const qint64 key = FPixels.cacheKey();
@@ -42,6 +59,23 @@ ServerDrawable MemoryContext::ReadsFrom() {
     ServerPut(FServerCopy.Id(), FPixels, QPoint(0, 0));
     FServerKey = key;
     return FServerCopy.Id();
+}
+
+bool MemoryContext::TakeFromServer(const QRect &rect, ServerDrawable from, QPoint source) {
+    if (!from || rect != FPixels.rect() || FPixels.format() != QImage::Format_RGB32 ||
+        !ServerDrawingAvailable())
+        return false;
+    if (FServerCopy.Size() != FPixels.size())
+        FServerCopy = ServerPixmap(FPixels.size());
+    if (!FServerCopy.Id())
+        return false;
+    ServerCopy(FServerCopy.Id(), rect, from, source);
+    // Carried out now, before anything the program does next can change
+    // what the source shows.
+    ServerSync();
+    FServerKey = FPixels.cacheKey();
+    FOnlyOnServer = true;
+    return true;
 }
 
 ScreenContext::ScreenContext(QImage pixels)

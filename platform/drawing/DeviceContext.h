@@ -39,6 +39,10 @@ struct DeviceContext {
     // A drawable that holds the surface's pixels as they are now, for a copy
     // on the X server; 0 when there is none.
     virtual ServerDrawable ReadsFrom() { return 0; }
+    // Takes the pixels of rect, all of the surface, from drawable from at
+    // source, on the X server, leaving them there until the client needs
+    // them; false, with nothing done, when the context cannot.
+    virtual bool TakeFromServer(const QRect &, ServerDrawable, QPoint) { return false; }
 
     // The part of (left, top, right, bottom) on the surface, right and bottom
     // exclusive; empty when the rectangle is inverted, empty or off the surface.
@@ -48,19 +52,29 @@ struct DeviceContext {
 };
 
 // The context of a bitmap in memory; the bitmap owns the image and keeps it
-// at the same address when it resizes it. A copy of the bitmap onto a window
-// reads a pixmap on the server, sent again only when the pixels have changed.
+// at the same address when it resizes it, and asks for Pixels before it
+// uses the image in any other way. A copy of the bitmap onto a window reads
+// a pixmap on the server, sent again only when the pixels have changed. A
+// copy of the whole screen stays in that pixmap until the client needs it.
 class MemoryContext final : public DeviceContext {
 public:
     explicit MemoryContext(QImage &pixels) : FPixels(pixels) {}
-    QImage &Pixels() override { return FPixels; }
+    QImage &Pixels() override;
+    QSize Extent() override { return FPixels.size(); }
     ServerDrawable ReadsFrom() override;
+    bool TakeFromServer(const QRect &rect, ServerDrawable from, QPoint source) override;
 
 private:
+    // Whether the pixmap holds the pixels and the image, unchanged since,
+    // does not.
+    bool OnlyOnServer() const;
+
     QImage &FPixels;
     ServerPixmap FServerCopy;
-    // The image's cache key when it was sent: writing the pixels changes it.
+    // The image's cache key when the pixmap last matched it: writing the
+    // pixels or replacing the image changes it.
     qint64 FServerKey = 0;
+    bool FOnlyOnServer = false;
 };
 
 // The screen's context: the screen's contents, read from the screen when

@@ -198,8 +198,16 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC source, int s
             return TRUE;
         }
     }
-    if (source->ReadsOnDemand())
+    if (source->ReadsOnDemand()) {
+        // The screen copied whole into a bitmap stays on the server until
+        // the client reads the bitmap.
+        if (oneToOne && !target &&
+            dest->TakeFromServer(shown, source->ReadsFrom(),
+                                 QPoint(static_cast<int>(columns.SourceOf(spanX.First)),
+                                        static_cast<int>(rows.SourceOf(spanY.First)))))
+            return TRUE;
         ReadShownRows(*source, rows, spanY);
+    }
     const QImage &from = source->RowsForCopy(0, 0);
     if (target) {
         // Scaled on the client, then sent as one image of the pixels shown.

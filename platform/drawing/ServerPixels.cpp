@@ -259,3 +259,8 @@ void ServerFlush() {
     while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
         std::free(event);
 }
+
+void ServerSync() {
+    if (xcb_connection_t *connection = ServerConnection())
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}

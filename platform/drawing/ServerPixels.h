@@ -65,3 +65,5 @@ bool ServerRead(ServerDrawable drawable, QImage &pixels, int top, int count);
 // Sends the requests made so far to the server; until then they stay in
 // the client.
 void ServerFlush();
+// Returns once the server has carried out every request made so far.
+void ServerSync();

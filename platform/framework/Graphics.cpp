@@ -42,6 +42,8 @@ void Resize(TBitmap::Surface &surface, std::int32_t width, std::int32_t height) 
     height = std::max(height, 0);
     if (width == surface.Width && height == surface.Height)
         return;
+    // The pixels may still lie on the server only.
+    surface.Context.Pixels();
     QImage image = NewImage(width, height);
     image.fill(Qt::white);
     const int keptWidth = std::min(image.width(), surface.Image.width());

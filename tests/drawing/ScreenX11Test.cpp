@@ -97,6 +97,15 @@ protected:
         xcb_flush(FConnection);
     }
 
+    // The root black, with the server done before this returns.
+    void ClearRootToBlack() {
+        const std::uint32_t black = 0;
+        Check(xcb_change_window_attributes_checked(FConnection, FScreen->root, XCB_CW_BACK_PIXEL,
+                                                   &black),
+              "ChangeWindowAttributes");
+        Check(xcb_clear_area_checked(FConnection, 0, FScreen->root, 0, 0, 0, 0), "ClearArea");
+    }
+
     // The whole screen, 1:1 or shrunk, as the animation takes its snapshot.
     void TakeSnapshot(TBitmap &snapshot, std::int32_t width, std::int32_t height) {
         snapshot.SetWidth(width);
@@ -153,10 +162,12 @@ TEST_F(ScreenX11Test, ScreenSizeIsTheRootWindowsSize) {
     EXPECT_EQ(ScreenHeight(), RootHeight());
 }
 
-TEST_F(ScreenX11Test, SnapshotAtTheScreensSizeIsTheRootWindow) {
+TEST_F(ScreenX11Test, SnapshotAtTheScreensSizeIsTheRootWindowAsItWasThen) {
     ShowPatternOnRoot();
     TBitmap snapshot;
     ASSERT_NO_FATAL_FAILURE(TakeSnapshot(snapshot, RootWidth(), RootHeight()));
+    // What the screen shows afterwards is not in the snapshot.
+    ClearRootToBlack();
     for (std::int32_t y = 0; y < RootHeight(); ++y) {
         for (std::int32_t x = 0; x < RootWidth(); ++x)
             ASSERT_EQ(snapshot.Canvas().Pixel(x, y), PatternAt(x, y)) << x << ", " << y;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/drawing/DeviceContext.h"
 
+#include "platform/drawing/BitmapImage.h"
 #include "platform/drawing/WholeScreen.h"
 
 #include <algorithm>
@@ -31,11 +32,50 @@ void DeviceContext::Fill(const QRect &rect, QRgb colour) {
     Changed(rect);
 }
 
+namespace {
+
+// What FServerKey holds while the pixmap is all white for a surface that has
+// no image yet; no image's cache key is negative.
+constexpr qint64 WhiteOnServer = -1;
+
+} // namespace
+
 bool MemoryContext::OnlyOnServer() const {
-    return FOnlyOnServer && FServerKey == FPixels.cacheKey() && FServerCopy.Size() == FPixels.size();
+    return FOnlyOnServer && FServerKey == FPixels.cacheKey() && FServerCopy.Size() == Size();
+}
+
+void MemoryContext::MakeWhite(QSize size) {
+    FPixels = QImage();
+    FWhite = true;
+    FWhiteSize = size;
+    FOnlyOnServer = false;
+}
+
+void MemoryContext::Replace(QImage image) {
+    FPixels = std::move(image);
+    FWhite = false;
+    FOnlyOnServer = false;
+}
+
+void MemoryContext::Allocate() {
+    const bool fromServer = OnlyOnServer();
+    const bool serverWhite = FServerKey == WhiteOnServer && FServerCopy.Size() == FWhiteSize;
+    FPixels = NewImage(FWhiteSize.width(), FWhiteSize.height());
+    FWhite = false;
+    FOnlyOnServer = false;
+    if (fromServer)
+        ServerRead(FServerCopy.Id(), FPixels, 0, FPixels.height());
+    else
+        FPixels.fill(Qt::white);
+    // The pixmap still matches the pixels when it held them or held white.
+    FServerKey = fromServer || serverWhite ? FPixels.cacheKey() : 0;
 }
 
 QImage &MemoryContext::Pixels() {
+    if (FWhite) {
+        Allocate();
+        return FPixels;
+    }
     if (OnlyOnServer())
         ServerRead(FServerCopy.Id(), FPixels, 0, FPixels.height());
     if (FOnlyOnServer) {
@@ -49,6 +89,20 @@ ServerDrawable MemoryContext::ReadsFrom() {
     if (OnlyOnServer())
         return FServerCopy.Id();
     FOnlyOnServer = false;
+    if (FWhite) {
+        // White needs no pixels from the client: the pixmap is filled on the server.
+        if (FWhiteSize.isEmpty() || !ServerDrawingAvailable())
+            return 0;
+        if (FServerCopy.Id() && FServerKey == WhiteOnServer && FServerCopy.Size() == FWhiteSize)
+            return FServerCopy.Id();
+        if (FServerCopy.Size() != FWhiteSize)
+            FServerCopy = ServerPixmap(FWhiteSize);
+        if (!FServerCopy.Id())
+            return 0;
+        ServerFill(FServerCopy.Id(), QRect(QPoint(0, 0), FWhiteSize), qRgb(0xFF, 0xFF, 0xFF));
+        FServerKey = WhiteOnServer;
+        return FServerCopy.Id();
+    }
     if (FPixels.isNull() || FPixels.format() != QImage::Format_RGB32 || !ServerDrawingAvailable())
         return 0;
     const qint64 key = FPixels.cacheKey();
@@ -62,11 +116,11 @@ ServerDrawable MemoryContext::ReadsFrom() {
 }
 
 bool MemoryContext::TakeFromServer(const QRect &rect, ServerDrawable from, QPoint source) {
-    if (!from || rect != FPixels.rect() || FPixels.format() != QImage::Format_RGB32 ||
-        !ServerDrawingAvailable())
+    if (!from || rect != QRect(QPoint(0, 0), Size()) ||
+        (!FWhite && FPixels.format() != QImage::Format_RGB32) || !ServerDrawingAvailable())
         return false;
-    if (FServerCopy.Size() != FPixels.size())
-        FServerCopy = ServerPixmap(FPixels.size());
+    if (FServerCopy.Size() != Size())
+        FServerCopy = ServerPixmap(Size());
     if (!FServerCopy.Id())
         return false;
     ServerCopy(FServerCopy.Id(), rect, from, source);

@@ -52,24 +52,40 @@ struct DeviceContext {
 };
 
 // The context of a bitmap in memory; the bitmap owns the image and keeps it
-// at the same address when it resizes it, and asks for Pixels before it
-// uses the image in any other way. A copy of the bitmap onto a window reads
-// a pixmap on the server, sent again only when the pixels have changed. A
-// copy of the whole screen stays in that pixmap until the client needs it.
+// at the same address, and asks for Pixels before it uses the image in any
+// other way. A surface that is all white has no image until its pixels are
+// first used. A copy of the bitmap onto a window reads a pixmap on the
+// server, sent again only when the pixels have changed. A copy of the whole
+// screen stays in that pixmap until the client needs it.
 class MemoryContext final : public DeviceContext {
 public:
     explicit MemoryContext(QImage &pixels) : FPixels(pixels) {}
     QImage &Pixels() override;
-    QSize Extent() override { return FPixels.size(); }
+    QSize Extent() override { return Size(); }
     ServerDrawable ReadsFrom() override;
     bool TakeFromServer(const QRect &rect, ServerDrawable from, QPoint source) override;
 
+    // Makes the surface size pixels of white, its image freed until used.
+    void MakeWhite(QSize size);
+    // Whether every pixel is white and the surface has no image yet.
+    bool OnlyWhite() const { return (FWhite || FPixels.isNull()) && !FOnlyOnServer; }
+    // Puts image, Format_RGB32 or null, in place of the pixels.
+    void Replace(QImage image);
+
 private:
+    QSize Size() const { return FWhite ? FWhiteSize : FPixels.size(); }
     // Whether the pixmap holds the pixels and the image, unchanged since,
     // does not.
     bool OnlyOnServer() const;
+    // Allocates the image of a white surface, with the pixels the pixmap
+    // holds when they are there only.
+    void Allocate();
 
     QImage &FPixels;
+    // Without an image, FWhiteSize pixels of white (or, when FOnlyOnServer,
+    // what the pixmap holds).
+    bool FWhite = true;
+    QSize FWhiteSize;
     ServerPixmap FServerCopy;
     // The image's cache key when the pixmap last matched it: writing the
     // pixels or replacing the image changes it.

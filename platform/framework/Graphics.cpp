@@ -42,16 +42,23 @@ void Resize(TBitmap::Surface &surface, std::int32_t width, std::int32_t height) 
     height = std::max(height, 0);
     if (width == surface.Width && height == surface.Height)
         return;
+    // A bitmap of white only stays without pixels until they are used.
+    if (surface.Context.OnlyWhite()) {
+        surface.Context.MakeWhite(QSize(width, height));
+        surface.Width = width;
+        surface.Height = height;
+        return;
+    }
     // The pixels may still lie on the server only.
-    surface.Context.Pixels();
+    const QImage &old = surface.Context.Pixels();
     QImage image = NewImage(width, height);
     image.fill(Qt::white);
-    const int keptWidth = std::min(image.width(), surface.Image.width());
-    const int keptHeight = std::min(image.height(), surface.Image.height());
+    const int keptWidth = std::min(image.width(), old.width());
+    const int keptHeight = std::min(image.height(), old.height());
     for (int y = 0; y < keptHeight; ++y)
-        std::memcpy(image.scanLine(y), surface.Image.constScanLine(y),
+        std::memcpy(image.scanLine(y), old.constScanLine(y),
                     static_cast<std::size_t>(keptWidth) * sizeof(QRgb));
-    surface.Image = std::move(image);
+    surface.Context.Replace(std::move(image));
     surface.Width = width;
     surface.Height = height;
 }
@@ -133,5 +140,5 @@ void ReadBitmapFile(TBitmap &bitmap, const std::string &fileName) {
     TBitmap::Surface &surface = bitmap.Pixels();
     surface.Width = image.width();
     surface.Height = image.height();
-    surface.Image = std::move(image);
+    surface.Context.Replace(std::move(image));
 }

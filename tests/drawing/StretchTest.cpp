@@ -189,7 +189,7 @@ TEST(ChangedTest, ReportsExactlyThePixelsDrawn) {
     PaintPattern(picture, 10, 10);
     TBitmap surface;
     MakeWhite(surface, {20, 10});
-    RecordingContext context(surface.Pixels().Image);
+    RecordingContext context(surface.Pixels().Context.Pixels());
     TCanvas canvas;
     canvas.SetHandle(&context);
     struct Case {

@@ -174,6 +174,21 @@ TEST_F(ScreenX11Test, SnapshotAtTheScreensSizeIsTheRootWindowAsItWasThen) {
     }
 }
 
+// Held on the server only, the snapshot must be read in before a resize
+// keeps its pixels.
+TEST_F(ScreenX11Test, SnapshotGrownKeepsTheScreenAndAddsWhite) {
+    ShowPatternOnRoot();
+    TBitmap snapshot;
+    ASSERT_NO_FATAL_FAILURE(TakeSnapshot(snapshot, RootWidth(), RootHeight()));
+    snapshot.SetWidth(RootWidth() + 1);
+    ClearRootToBlack();
+    for (std::int32_t y = 0; y < RootHeight(); ++y) {
+        for (std::int32_t x = 0; x < RootWidth(); ++x)
+            ASSERT_EQ(snapshot.Canvas().Pixel(x, y), PatternAt(x, y)) << x << ", " << y;
+        ASSERT_EQ(snapshot.Canvas().Pixel(RootWidth(), y), clWhite) << y;
+    }
+}
+
 TEST_F(ScreenX11Test, PreviewSnapshotIsTheRootWindowShrunk) {
     ShowPatternOnRoot();
     TBitmap snapshot;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Drawing on a window of ours as the screen shows it: a bitmap drawn again
-// after it changed shows its new pixels, a scaled copy shows exactly the
+// Drawing on a window of ours as the screen shows it: a bitmap never written
+// shows white, a bitmap drawn again after it changed shows its new pixels, a scaled copy shows exactly the
 // pixels that the same copy into a bitmap gives, and a copy from the screen
 // shows what lay there, windows of other clients included.
 #include "platform/framework/Graphics.h"
@@ -92,6 +92,25 @@ TEST_F(WindowDrawingTest, BitmapDrawnAgainAfterAChangeShowsItsNewPixels) {
     FCanvas.DrawScaled(Rect(10, 10, 26, 18), bitmap);
     EXPECT_TRUE(ShowsSoon(25, 17, OnScreen(clWhite)));
     EXPECT_EQ(FDesk.RootPixel(10, 17), OnScreen(Green));
+}
+
+// A bitmap never written is white without pixels in the client; the pixmap
+// made white for it must not stand for the pixels written afterwards.
+TEST_F(WindowDrawingTest, NeverWrittenBitmapShowsWhiteThenWhatIsWrittenInIt) {
+    FCanvas.Brush.Color = clBlack;
+    FCanvas.FillRect(Rect(0, 0, WindowWidth, WindowHeight));
+    ASSERT_TRUE(ShowsSoon(10, 10, OnScreen(clBlack)));
+    TBitmap bitmap;
+    bitmap.SetWidth(8);
+    bitmap.SetHeight(8);
+    FCanvas.DrawScaled(Rect(10, 10, 18, 18), bitmap);
+    ASSERT_TRUE(ShowsSoon(17, 17, OnScreen(clWhite)));
+    EXPECT_EQ(FDesk.RootPixel(10, 10), OnScreen(clWhite));
+
+    FillBitmap(bitmap, Rect(0, 0, 4, 8), Green);
+    FCanvas.DrawScaled(Rect(10, 10, 18, 18), bitmap);
+    EXPECT_TRUE(ShowsSoon(10, 10, OnScreen(Green)));
+    EXPECT_EQ(FDesk.RootPixel(17, 17), OnScreen(clWhite));
 }
 
 struct ScaledCase {

@@ -39,8 +39,7 @@ Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
 } // namespace
 
 PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent)
-    : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle),
-      FBackingStore(this) {
+    : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(FlagsFor(style, exStyle, parent != nullptr));
     FFlushTimer.setSingleShot(true);
@@ -140,9 +139,15 @@ QImage *PlatformWindow::Surface() {
     return FSurface.isNull() ? nullptr : &FSurface;
 }
 
+QBackingStore &PlatformWindow::BackingStore() {
+    if (!FBackingStore)
+        FBackingStore = std::make_unique<QBackingStore>(this);
+    return *FBackingStore;
+}
+
 void PlatformWindow::ViewSurface() {
     FSurface = QImage();
-    QPaintDevice *device = FBackingStore.paintDevice();
+    QPaintDevice *device = BackingStore().paintDevice();
     if (!device || device->devType() != QInternal::Image)
         return;
     auto *image = static_cast<QImage *>(device);
@@ -189,9 +194,9 @@ void PlatformWindow::FlushPending() {
     }
     // The pixels are written already; begin and end mark the region as
     // changed, so that the backing store sends it to its copy on the server.
-    FBackingStore.beginPaint(region);
-    FBackingStore.endPaint();
-    FBackingStore.flush(region);
+    BackingStore().beginPaint(region);
+    BackingStore().endPaint();
+    BackingStore().flush(region);
     FSinceFlush.start();
 }
 
@@ -206,14 +211,14 @@ void PlatformWindow::ResizeSurface() {
         return;
     }
     // The backing store makes its new image at the next beginPaint.
-    FBackingStore.resize(size());
+    BackingStore().resize(size());
     const QRegion whole(QRect(QPoint(0, 0), size()));
-    FBackingStore.beginPaint(whole);
+    BackingStore().beginPaint(whole);
     ViewSurface();
     // A new surface shows black until something is drawn on it.
     if (QImage *pixels = Surface())
         pixels->fill(NewSurfaceColour);
-    FBackingStore.endPaint();
+    BackingStore().endPaint();
     ReportSize(DeviceSize());
 }
 

@@ -12,6 +12,7 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,9 @@ private:
     // The rectangle in the toolkit's scaled pixels that covers rect, given in
     // device pixels.
     QRect ToScaled(const QRect &rect) const;
+    // The client-side pixels of a window the server does not hold, made on
+    // first use: a window drawn on the server never needs them.
+    QBackingStore &BackingStore();
     // Points FSurface at the backing store's current image.
     void ViewSurface();
     void FlushPending();
@@ -96,7 +100,7 @@ private:
     HWND FHandle = 0;
     DWORD FStyle;
     DWORD FExStyle;
-    QBackingStore FBackingStore;
+    std::unique_ptr<QBackingStore> FBackingStore;
     ServerPixmap FCanvas;
     // Set at creation when the server holds the window's pixels.
     bool FOnServer = false;

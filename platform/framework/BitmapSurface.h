@@ -14,8 +14,9 @@ struct TBitmap::Surface {
     // here: a bitmap is 152 x 0 between setting its width and its height.
     std::int32_t Width = 0;
     std::int32_t Height = 0;
-    // Format_RGB32; null while the bitmap is empty. Replaced in place on a
-    // resize, so that the context below keeps drawing on it.
+    // Format_RGB32; null while the bitmap is empty, and while it is all white
+    // or held on the server until the context below first needs its pixels.
+    // Replaced in place by the context, which keeps drawing on it.
     QImage Image;
     MemoryContext Context{Image};
 };

@@ -110,17 +110,22 @@ TEST_F(ProcessTest, TheProgramGetsTheWordsOfTheCommandLineAndDriveCPathsAreMappe
                           << "\nfor word in \"$@\"; do printf '[%s]' \"$word\"; done >> "
                           << Path("called") << "\n";
     fs::permissions(script, fs::perms::owner_all);
+    // What the script writes: the path it runs as, then each word it got.
+    const auto called = [&](const char *words) {
+        std::string line(1, '(');
+        return line.append(script.string()).append(")").append(words);
+    };
     setenv("TUMBLEWICK_DRIVE_C", FFolder.c_str(), 1);
     HANDLE byWord = Start("\"C:\\bin\\TOOL.SH\" /p  \"two words\" \"\"\t x\"y z\"");
     unsetenv("TUMBLEWICK_DRIVE_C");
     ASSERT_NE(byWord, nullptr);
     ASSERT_EQ(WaitForSingleObject(byWord, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(Read("called"), "(" + script.string() + ")[/p][two words][xy z]");
+    EXPECT_EQ(Read("called"), called("[/p][two words][xy z]"));
 
     HANDLE byName = Start("ignored /c", script.c_str());
     ASSERT_NE(byName, nullptr);
     ASSERT_EQ(WaitForSingleObject(byName, INFINITE), WAIT_OBJECT_0);
-    EXPECT_EQ(Read("called"), "(" + script.string() + ")[/c]");
+    EXPECT_EQ(Read("called"), called("[/c]"));
 }
 
 TEST_F(ProcessTest, ProgramsThatCannotStartAreRefused) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -29,26 +28,25 @@ bool Joins(const QRect &kept, const QRect &added) {
 void ChangedArea::Add(const QRect &rect) {
     if (rect.isEmpty())
         return;
-    for (int i = FCount - 1; i >= 0; --i) {
+    // Drawing moves in small steps, so the latest rectangles are the ones
+    // that a new one joins.
+    for (int i = FCount - 1; i >= std::max(0, FCount - JoinCandidates); --i) {
         if (Joins(FRects[i], rect)) {
             FRects[i] = FRects[i].united(rect);
             return;
         }
     }
-    if (FCount < MaxRects) {
-        FRects[FCount++] = rect;
-        return;
-    }
-    int least = 0;
-    std::int64_t leastGrowth = std::numeric_limits<std::int64_t>::max();
-    for (int i = 0; i < FCount; ++i) {
-        const std::int64_t growth = Area(FRects[i].united(rect)) - Area(FRects[i]);
-        if (growth < leastGrowth) {
-            leastGrowth = growth;
-            least = i;
-        }
-    }
-    FRects[least] = FRects[least].united(rect);
+    if (FCount == MaxRects)
+        JoinNeighbours();
+    FRects[FCount++] = rect;
+}
+
+void ChangedArea::JoinNeighbours() {
+    // Rectangles added one after the other lie close together along the
+    // path of what is drawn.
+    for (int i = 0; i < MaxRects / 2; ++i)
+        FRects[i] = FRects[2 * i].united(FRects[2 * i + 1]);
+    FCount = MaxRects / 2;
 }
 
 QRegion ChangedArea::Take() {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -66,11 +67,14 @@ bool TakesOurPixels(xcb_connection_t *connection, const xcb_screen_t &screen) {
 }
 
 // The graphics contexts of one connection: one clipped by the windows over
-// a window it draws on, one that reads the root with what lies over it.
-// Neither asks for exposure events.
+// a window it draws on, with the foreground it was last given; one clipped
+// to the rectangles that the last copy of a region was given; one that
+// reads the root with what lies over it. None asks for exposure events.
 struct Contexts {
     xcb_connection_t *Connection = nullptr;
     xcb_gcontext_t Plain = 0;
+    std::uint32_t PlainForeground = 0;
+    xcb_gcontext_t Clipped = 0;
     xcb_gcontext_t OverRoot = 0;
 };
 
@@ -78,9 +82,13 @@ Contexts &ContextsOf(xcb_connection_t *connection, xcb_window_t root) {
     static Contexts contexts;
     if (contexts.Connection != connection) {
         contexts.Connection = connection;
+        const std::uint32_t plain[] = {0, 0};
         contexts.Plain = xcb_generate_id(connection);
-        const std::uint32_t plain[] = {0};
-        xcb_create_gc(connection, contexts.Plain, root, XCB_GC_GRAPHICS_EXPOSURES, plain);
+        xcb_create_gc(connection, contexts.Plain, root,
+                      XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, plain);
+        contexts.PlainForeground = 0;
+        contexts.Clipped = xcb_generate_id(connection);
+        xcb_create_gc(connection, contexts.Clipped, root, XCB_GC_GRAPHICS_EXPOSURES, plain);
         contexts.OverRoot = xcb_generate_id(connection);
         const std::uint32_t overRoot[] = {XCB_SUBWINDOW_MODE_INCLUDE_INFERIORS, 0};
         xcb_create_gc(connection, contexts.OverRoot, root,
@@ -91,6 +99,11 @@ Contexts &ContextsOf(xcb_connection_t *connection, xcb_window_t root) {
 
 xcb_gcontext_t Plain(xcb_connection_t *connection) {
     return ContextsOf(connection, ServerRoot()).Plain;
+}
+
+xcb_rectangle_t ToRectangle(const QRect &rect) {
+    return {static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
+            static_cast<std::uint16_t>(rect.width()), static_cast<std::uint16_t>(rect.height())};
 }
 
 } // namespace
@@ -178,14 +191,14 @@ void ServerFill(ServerDrawable drawable, const QRect &rect, QRgb colour) {
     xcb_connection_t *connection = ServerConnection();
     if (!connection || !drawable || rect.isEmpty())
         return;
-    const xcb_gcontext_t gc = Plain(connection);
-    const std::uint32_t foreground[] = {colour & ~Opaque};
-    xcb_change_gc(connection, gc, XCB_GC_FOREGROUND, foreground);
-    const xcb_rectangle_t area{static_cast<std::int16_t>(rect.x()),
-                               static_cast<std::int16_t>(rect.y()),
-                               static_cast<std::uint16_t>(rect.width()),
-                               static_cast<std::uint16_t>(rect.height())};
-    xcb_poly_fill_rectangle(connection, drawable, gc, 1, &area);
+    Contexts &contexts = ContextsOf(connection, ServerRoot());
+    if (const std::uint32_t foreground = colour & ~Opaque;
+        foreground != contexts.PlainForeground) {
+        xcb_change_gc(connection, contexts.Plain, XCB_GC_FOREGROUND, &foreground);
+        contexts.PlainForeground = foreground;
+    }
+    const xcb_rectangle_t area = ToRectangle(rect);
+    xcb_poly_fill_rectangle(connection, drawable, contexts.Plain, 1, &area);
 }
 
 void ServerCopy(ServerDrawable to, const QRect &rect, ServerDrawable from, QPoint source) {
@@ -199,6 +212,26 @@ void ServerCopy(ServerDrawable to, const QRect &rect, ServerDrawable from, QPoin
                   static_cast<std::int16_t>(rect.x()), static_cast<std::int16_t>(rect.y()),
                   static_cast<std::uint16_t>(rect.width()),
                   static_cast<std::uint16_t>(rect.height()));
+}
+
+void ServerCopyRegion(ServerDrawable to, const QRegion &region, ServerDrawable from) {
+    xcb_connection_t *connection = ServerConnection();
+    if (!connection || !to || !from || region.isEmpty())
+        return;
+    const xcb_gcontext_t gc = ContextsOf(connection, ServerRoot()).Clipped;
+    std::vector<xcb_rectangle_t> clip;
+    clip.reserve(static_cast<std::size_t>(region.rectCount()));
+    for (const QRect &rect : region)
+        clip.push_back(ToRectangle(rect));
+    // A region's rectangles come in bands from the top, each band from the
+    // left, none overlapping: what the server calls YX-banded.
+    xcb_set_clip_rectangles(connection, XCB_CLIP_ORDERING_YX_BANDED, gc, 0, 0,
+                            static_cast<std::uint32_t>(clip.size()), clip.data());
+    const QRect bounds = region.boundingRect();
+    xcb_copy_area(connection, from, to, gc, static_cast<std::int16_t>(bounds.x()),
+                  static_cast<std::int16_t>(bounds.y()), static_cast<std::int16_t>(bounds.x()),
+                  static_cast<std::int16_t>(bounds.y()), static_cast<std::uint16_t>(bounds.width()),
+                  static_cast<std::uint16_t>(bounds.height()));
 }
 
 void ServerPut(ServerDrawable drawable, const QImage &image, QPoint at) {
@@ -255,8 +288,9 @@ void ServerFlush() {
         return;
     xcb_flush(connection);
     // Nobody waits for this connection's events; the errors of drawing on
-    // a window that has just gone are dropped here.
-    while (xcb_generic_event_t *event = xcb_poll_for_event(connection))
+    // a window that has just gone are dropped here. The flush has read
+    // whatever the server had sent, so no further read is needed.
+    while (xcb_generic_event_t *event = xcb_poll_for_queued_event(connection))
         std::free(event);
 }
 

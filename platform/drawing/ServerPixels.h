@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QRgb>
 #include <QSize>
 #include <cstdint>
@@ -56,6 +57,9 @@ void ServerFill(ServerDrawable drawable, const QRect &rect, QRgb colour);
 // Copies the pixels of from at source onto rect of to; from the root, what
 // the windows over it show.
 void ServerCopy(ServerDrawable to, const QRect &rect, ServerDrawable from, QPoint source);
+// Copies the pixels of region from from onto the same place of to, in one
+// copy that no other client sees half done.
+void ServerCopyRegion(ServerDrawable to, const QRegion &region, ServerDrawable from);
 // Sends image (Format_RGB32) to drawable with its top left corner at at.
 void ServerPut(ServerDrawable drawable, const QImage &image, QPoint at);
 // Reads rows [top, top + count) of drawable into the same rows of pixels

@@ -4,6 +4,7 @@
 #include "platform/windows/Display.h"
 #include "platform/windows/Input.h"
 
+#include <QAbstractEventDispatcher>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -45,6 +46,17 @@ PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QW
     FFlushTimer.setSingleShot(true);
     FFlushTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FFlushTimer, &QTimer::timeout, this, [this] { FlushPending(); });
+    // Once the event loop has nothing left to do, the frame's changes are
+    // done: they are shown then, when a frame has passed since the last flush.
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+            if (!FNeedsPaint && !FPendingFlush.Empty() && FrameOver())
+                FlushPending();
+        });
+}
+
+bool PlatformWindow::FrameOver() const {
+    return !FSinceFlush.isValid() || FSinceFlush.elapsed() >= FrameMs;
 }
 
 void PlatformWindow::SetDisabled(bool disabled) {
@@ -166,13 +178,16 @@ void PlatformWindow::Flush(const QRect &rect) {
     FPendingFlush.Add(FOnServer ? rect : ToScaled(rect));
     // An exposed window shows nothing until it has painted, so that steps
     // drawn over a background not yet painted never reach the screen.
-    if (FNeedsPaint || FFlushTimer.isActive())
+    if (FNeedsPaint)
         return;
     // Never in the middle of the drawing under way: what one handler or one
-    // animation step draws reaches the screen whole, when the event loop
-    // runs again.
-    const qint64 since = FSinceFlush.isValid() ? FSinceFlush.elapsed() : FrameMs;
-    FFlushTimer.start(static_cast<int>(std::max<qint64>(FrameMs - since, 0)));
+    // animation step draws reaches the screen whole, when the event loop is
+    // about to wait again, a frame after the last flush at the earliest. An
+    // animation thus flushes in the wake-ups its steps bring, without more
+    // of its own. A change that no other follows, or a loop that never
+    // waits, is shown by the timer a frame after the change.
+    if (!FFlushTimer.isActive())
+        FFlushTimer.start(static_cast<int>(FrameMs));
 }
 
 void PlatformWindow::Validate() {
@@ -181,13 +196,12 @@ void PlatformWindow::Validate() {
 }
 
 void PlatformWindow::FlushPending() {
+    FFlushTimer.stop();
     const QRegion region = FPendingFlush.Take();
     if (region.isEmpty() || !isExposed() || FEnding)
         return;
     if (FOnServer) {
-        // One copy, which no other client sees half done.
-        const QRect shown = region.boundingRect() & QRect(QPoint(0, 0), FCanvas.Size());
-        ServerCopy(FHandle, shown, FCanvas.Id(), shown.topLeft());
+        ServerCopyRegion(FHandle, region & QRect(QPoint(0, 0), FCanvas.Size()), FCanvas.Id());
         ServerFlush();
         FSinceFlush.start();
         return;

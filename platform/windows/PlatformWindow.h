@@ -50,8 +50,9 @@ public:
     ServerDrawable Canvas() const { return FCanvas.Id(); }
     QSize CanvasSize() const { return FCanvas.Size(); }
     // Shows the pixels of rect on the screen, when the window is exposed:
-    // once the event loop runs again, with the other changes of the same
-    // display frame; while a paint is due, once it is done.
+    // once the event loop runs again, at most a frame later, with the other
+    // changes of the same display frame; while a paint is due, once it is
+    // done.
     void Flush(const QRect &rect);
     // Sizes the surface to the window, black, and reports a change of size.
     void ResizeSurface();
@@ -89,6 +90,8 @@ private:
     QBackingStore &BackingStore();
     // Points FSurface at the backing store's current image.
     void ViewSurface();
+    // Whether a frame has passed since the last flush.
+    bool FrameOver() const;
     void FlushPending();
     // Sends WM_SIZE when the size differs from the one last reported.
     void ReportSize(const QSize &deviceSize);

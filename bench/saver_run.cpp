@@ -2,13 +2,13 @@
 // The saver on a real X server of its own at 1920 x 1080: how many steps the
 // animation makes per second at Speed 10 on a full-screen window against
 // the round trip of the hand-off that paces them, measured in the same run;
-// the CPU time of this process and the server at Speed 1 with a 256 x 256
-// picture against a minimal program that draws the same on the server
-// (bench_server_drawing); and how long the real program takes to end after
-// a key press. Then, on servers of 1024 x 768, 1920 x 1080 and 3840 x 2160,
+// the CPU time per step of this process and the server at Speed 1 with a
+// 256 x 256 picture against a minimal program that draws the same on the
+// server (bench_server_drawing), in rounds in which the two take turns; and
+// how long the real program takes to end after a key press. Then, on servers of 1024 x 768, 1920 x 1080 and 3840 x 2160,
 // the real program's start to its first frame and its resident memory, for
 // /s and for /p. Prints each figure with what it measured; not a test.
-#include "data/BitmapWriter.h"
+#include "bench/BenchSupport.h"
 #include "platform/drawing/Gdi.h"
 #include "platform/framework/Thread.h"
 #include "platform/windows/Window.h"
@@ -24,6 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -45,9 +46,10 @@ constexpr int ScreenW = 1920;
 constexpr int ScreenH = 1080;
 constexpr DWORD PopupStyle = WS_POPUP | WS_VISIBLE;
 constexpr UINT MeasuredMs = 5000;
-constexpr int MeasuredSeconds = MeasuredMs / 1000;
 constexpr std::int32_t ReferenceSide = 256;
 constexpr std::int32_t SlowSpeed = 1;
+constexpr int SlowRounds = 5;
+constexpr int SlowSeconds = 3;
 constexpr int HandOffCalls = 20000;
 constexpr int HandOffRepetitions = 9;
 constexpr int StartRuns = 5;
@@ -112,27 +114,6 @@ double CpuSeconds(const timeval &user, const timeval &system) {
            static_cast<double>(user.tv_usec + system.tv_usec) / 1e6;
 }
 
-double OwnCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return CpuSeconds(usage.ru_utime, usage.ru_stime);
-}
-
-// The time on a core of every thread of the process, from the scheduler's
-// nanosecond counts.
-double ProcessCpuSeconds(pid_t process) {
-    const std::filesystem::path tasks = "/proc/" + std::to_string(process) + "/task";
-    std::error_code error;
-    double nanoseconds = 0;
-    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
-        std::ifstream file(task.path() / "schedstat");
-        double onCore = 0;
-        if (file >> onCore)
-            nanoseconds += onCore;
-    }
-    return nanoseconds / 1e9;
-}
-
 // The CPU time of the animation on a full-screen topmost window of this
 // process, with its steps per second.
 struct AnimationRun {
@@ -144,7 +125,7 @@ struct AnimationRun {
 
 // Runs the animation with the stored settings; nothing when it could not
 // start or has no picture.
-std::optional<AnimationRun> RunAnimation(pid_t server) {
+std::optional<AnimationRun> RunAnimation(pid_t server, UINT periodMs) {
     WNDCLASSA windowClass;
     windowClass.lpfnWndProc = &PlainProcedure;
     windowClass.lpszClassName = "BenchSaver";
@@ -166,15 +147,15 @@ std::optional<AnimationRun> RunAnimation(pid_t server) {
     if (hasPicture) {
         ServeFor(static_cast<UINT>(std::chrono::milliseconds(WarmUp).count()));
         const std::int64_t stepsBefore = CountingSaver::Steps;
-        const double ownBefore = OwnCpuSeconds();
+        const double ownBefore = ProcessCpuSeconds(getpid());
         const double serverBefore = ProcessCpuSeconds(server);
         const auto start = Clock::now();
-        ServeFor(MeasuredMs);
+        ServeFor(periodMs);
         run = AnimationRun{};
         run->seconds = std::chrono::duration<double>(Clock::now() - start).count();
         run->stepsPerSecond =
             static_cast<double>(CountingSaver::Steps - stepsBefore) / run->seconds;
-        run->ownCpu = OwnCpuSeconds() - ownBefore;
+        run->ownCpu = ProcessCpuSeconds(getpid()) - ownBefore;
         run->serverCpu = ProcessCpuSeconds(server) - serverBefore;
     } else {
         std::printf("the animation has no picture: its file could not be read\n");
@@ -230,7 +211,7 @@ double HandOffRoundTrip() {
 void MeasureSteps(pid_t server) {
     WriteSettings(SaverSettings{});
     // After the animation, which has made the application object.
-    const std::optional<AnimationRun> run = RunAnimation(server);
+    const std::optional<AnimationRun> run = RunAnimation(server, MeasuredMs);
     if (!run)
         return;
     const double roundTrip = HandOffRoundTrip();
@@ -251,72 +232,98 @@ void MeasureSteps(pid_t server) {
                 run->serverCpu, 100 * run->serverCpu / run->seconds);
 }
 
-// A 256 x 256 24-bit picture of colour gradients.
-void WriteReferencePicture(const std::string &path) {
-    std::vector<std::vector<std::uint32_t>> rows(ReferenceSide,
-                                                 std::vector<std::uint32_t>(ReferenceSide));
-    for (int y = 0; y < ReferenceSide; ++y)
-        for (int x = 0; x < ReferenceSide; ++x)
-            rows[y][x] = static_cast<std::uint32_t>(x << 16 | y << 8 | 0x80);
-    BitmapFileParts parts;
-    parts.width = ReferenceSide;
-    parts.height = ReferenceSide;
-    parts.pixelData = PackRows(rows, 24);
-    const std::vector<std::uint8_t> file = WriteBitmapFile(parts);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char *>(file.data()),
-               static_cast<std::streamsize>(file.size()));
-}
+// The CPU time of a run of the minimal server-side program, its own and
+// the server's, with the steps it made.
+struct ReferenceRun {
+    double ownCpu = 0;
+    double serverCpu = 0;
+    long steps = 0;
+};
 
-// The minimal server-side program's own CPU time and the server's, over
-// its whole run.
-std::optional<std::pair<double, double>> RunReference(pid_t server, int delayMs) {
+// Runs the minimal server-side program for as long as the saver's runs last.
+std::optional<ReferenceRun> RunReference(pid_t server, int delayMs) {
     std::string side = std::to_string(ReferenceSide);
     std::string delay = std::to_string(delayMs);
-    std::string seconds = std::to_string(MeasuredSeconds);
+    std::string seconds = std::to_string(SlowSeconds);
     char *const words[] = {const_cast<char *>(SERVER_DRAWING_EXECUTABLE), side.data(), delay.data(),
                            seconds.data(), nullptr};
+    // It prints its count of steps, into a file of its own.
+    const std::string counted = (std::filesystem::temp_directory_path() /
+                                 ("tumblewick-bench-" + std::to_string(getpid()) + ".steps"))
+                                    .string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, counted.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const double serverBefore = ProcessCpuSeconds(server);
     pid_t child = -1;
-    if (posix_spawn(&child, SERVER_DRAWING_EXECUTABLE, nullptr, nullptr, words, environ) != 0)
+    const int spawned =
+        posix_spawn(&child, SERVER_DRAWING_EXECUTABLE, &actions, nullptr, words, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return std::nullopt;
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    ReferenceRun run;
+    std::ifstream(counted) >> run.steps;
+    std::filesystem::remove(counted);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.steps <= 0)
         return std::nullopt;
-    return std::pair{CpuSeconds(usage.ru_utime, usage.ru_stime),
-                     ProcessCpuSeconds(server) - serverBefore};
+    run.ownCpu = CpuSeconds(usage.ru_utime, usage.ru_stime);
+    run.serverCpu = ProcessCpuSeconds(server) - serverBefore;
+    return run;
 }
 
-// The saver at Speed 1 with a 256 x 256 picture against the minimal program.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The saver at Speed 1 with a 256 x 256 picture against the minimal
+// program, per step, in rounds in which the two take turns.
 void MeasureSlowCpu(pid_t server) {
     const std::string picture = (std::filesystem::temp_directory_path() /
                                  ("tumblewick-bench-" + std::to_string(getpid()) + ".bmp"))
                                     .string();
-    WriteReferencePicture(picture);
+    WriteReferencePicture(picture, ReferenceSide);
     SaverSettings settings;
     settings.Speed = SlowSpeed;
     settings.FileName = picture;
     WriteSettings(settings);
-    const std::optional<AnimationRun> run = RunAnimation(server);
-    const auto reference = RunReference(server, 10 - SlowSpeed);
-    std::filesystem::remove(picture);
-    if (!run || !reference) {
-        std::printf("the Speed 1 comparison did not run\n");
-        return;
+    std::vector<double> saverOwn;
+    std::vector<double> saverServer;
+    std::vector<double> referenceOwn;
+    std::vector<double> referenceServer;
+    std::vector<double> ratios;
+    for (int round = 0; round < SlowRounds; ++round) {
+        const std::optional<AnimationRun> run = RunAnimation(server, SlowSeconds * 1000);
+        const std::optional<ReferenceRun> reference = RunReference(server, 10 - SlowSpeed);
+        if (!run || !reference) {
+            std::printf("the Speed 1 comparison did not run\n");
+            break;
+        }
+        const double steps = run->stepsPerSecond * run->seconds;
+        saverOwn.push_back(run->ownCpu * 1e6 / steps);
+        saverServer.push_back(run->serverCpu * 1e6 / steps);
+        referenceOwn.push_back(reference->ownCpu * 1e6 / static_cast<double>(reference->steps));
+        referenceServer.push_back(reference->serverCpu * 1e6 /
+                                  static_cast<double>(reference->steps));
+        ratios.push_back((saverOwn.back() + saverServer.back()) /
+                         (referenceOwn.back() + referenceServer.back()));
     }
-    const double saverShare = (run->ownCpu + run->serverCpu) / run->seconds;
-    const double referenceShare = (reference->first + reference->second) / MeasuredSeconds;
-    std::printf("Speed 1, %d x %d picture: saver + X server %.1f %% of one core "
-                "(saver %.2f s, server %.2f s over %.1f s)\n",
-                ReferenceSide, ReferenceSide, 100 * saverShare, run->ownCpu, run->serverCpu,
-                run->seconds);
-    std::printf("Speed 1, minimal server-side program + X server: %.1f %% of one core "
-                "(program %.2f s, server %.2f s over %d s)\n",
-                100 * referenceShare, reference->first, reference->second, MeasuredSeconds);
-    std::printf("CPU at Speed 1, saver + X server / minimal program + X server: %.2f\n",
-                saverShare / referenceShare);
+    std::filesystem::remove(picture);
+    if (ratios.size() != SlowRounds)
+        return;
+    std::printf("Speed 1, %d x %d picture, CPU per step, medians of %d rounds of %d s: "
+                "saver %.1f us + X server %.1f us; minimal server-side program %.1f us + "
+                "X server %.1f us\n",
+                ReferenceSide, ReferenceSide, SlowRounds, SlowSeconds, Median(saverOwn),
+                Median(saverServer), Median(referenceOwn), Median(referenceServer));
+    std::printf("CPU at Speed 1, saver + X server / minimal program + X server, median of the "
+                "rounds: %.2f (lowest %.2f, highest %.2f)\n",
+                Median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                *std::max_element(ratios.begin(), ratios.end()));
 }
 
 // The resident set of a process, in kilobytes; 0 when it cannot be read.

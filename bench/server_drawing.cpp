@@ -3,8 +3,9 @@
 // a full-screen black window, the picture uploaded once as a pixmap, and per
 // step one copy of it and two fills of the strips it leaves, then a pause.
 // It moves and bounces the picture as the saver does and draws nothing
-// else. The benchmark of the saver runs it as the reference for the CPU
-// time that an animation with pauses costs.
+// else, and prints how many steps it made once the server has drawn them.
+// The saver's benchmarks run it as the reference for the CPU time that an
+// animation with pauses costs, and for what a step costs the server.
 // Usage: bench_server_drawing SIDE DELAY_MS SECONDS
 #include <chrono>
 #include <cstdint>
@@ -86,6 +87,7 @@ int main(int argc, char **argv) {
                       screen->root_depth, static_cast<std::uint32_t>(side * 4),
                       reinterpret_cast<const std::uint8_t *>(pixels.data() + y * side));
 
+    long steps = 0;
     Bounce x;
     Bounce y;
     const int m = StripDistances * Distance;
@@ -117,8 +119,12 @@ int main(int argc, char **argv) {
                       static_cast<std::int16_t>(y.position), static_cast<std::uint16_t>(side),
                       static_cast<std::uint16_t>(side));
         xcb_flush(connection);
+        ++steps;
         std::this_thread::sleep_for(delay);
     }
+    // Every step carried out by the server before the count is given.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     xcb_disconnect(connection);
+    std::printf("%ld\n", steps);
     return 0;
 }

@@ -45,13 +45,14 @@ constexpr char Screen[] = "1920x1080x24";
 constexpr int ScreenW = 1920;
 constexpr int ScreenH = 1080;
 constexpr DWORD PopupStyle = WS_POPUP | WS_VISIBLE;
-constexpr UINT MeasuredMs = 5000;
+constexpr int StepRounds = 3;
+constexpr UINT StepRoundMs = 3000;
 constexpr std::int32_t ReferenceSide = 256;
 constexpr std::int32_t SlowSpeed = 1;
 constexpr int SlowRounds = 5;
 constexpr int SlowSeconds = 3;
 constexpr int HandOffCalls = 20000;
-constexpr int HandOffRepetitions = 9;
+constexpr int HandOffRepetitions = 5;
 constexpr int StartRuns = 5;
 constexpr auto Settle = 1s;
 constexpr const char *StartScreens[] = {"1024x768x24", "1920x1080x24", "3840x2160x24"};
@@ -208,28 +209,44 @@ double HandOffRoundTrip() {
     return timer.Microseconds[timer.Microseconds.size() / 2];
 }
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Speed 10 against the hand-off, in rounds in which the two take turns.
 void MeasureSteps(pid_t server) {
     WriteSettings(SaverSettings{});
-    // After the animation, which has made the application object.
-    const std::optional<AnimationRun> run = RunAnimation(server, MeasuredMs);
-    if (!run)
-        return;
-    const double roundTrip = HandOffRoundTrip();
-    if (roundTrip == 0) {
-        std::printf("the hand-off could not be measured\n");
-        return;
+    std::vector<double> stepsPerSecond;
+    std::vector<double> roundTrips;
+    std::vector<double> ownShares;
+    std::vector<double> serverShares;
+    for (int round = 0; round < StepRounds; ++round) {
+        // After the animation, which has made the application object.
+        const std::optional<AnimationRun> run = RunAnimation(server, StepRoundMs);
+        if (!run)
+            return;
+        const double roundTrip = HandOffRoundTrip();
+        if (roundTrip == 0) {
+            std::printf("the hand-off could not be measured\n");
+            return;
+        }
+        stepsPerSecond.push_back(run->stepsPerSecond);
+        roundTrips.push_back(roundTrip);
+        ownShares.push_back(run->ownCpu / run->seconds);
+        serverShares.push_back(run->serverCpu / run->seconds);
     }
-    std::printf("animation steps per second, Speed 10, %d x %d topmost window, %.1f s: %.0f\n",
-                ScreenW, ScreenH, run->seconds, run->stepsPerSecond);
-    std::printf("Synchronize round trip in the UI thread's GetMessageA, median of %d x %d "
-                "calls: %.1f us\n",
-                HandOffRepetitions, HandOffCalls, roundTrip);
+    std::printf("animation steps per second, Speed 10, %d x %d topmost window, median of %d "
+                "rounds of %.0f s: %.0f\n",
+                ScreenW, ScreenH, StepRounds, StepRoundMs / 1000.0, Median(stepsPerSecond));
+    std::printf("Synchronize round trip in the UI thread's GetMessageA, median of the rounds' "
+                "medians of %d x %d calls: %.1f us\n",
+                HandOffRepetitions, HandOffCalls, Median(roundTrips));
     std::printf("steps per second / (1 / hand-off round trip): %.2f\n",
-                run->stepsPerSecond * roundTrip / 1e6);
-    std::printf("CPU time of the saver process over that period: %.2f s (%.0f %% of one core)\n",
-                run->ownCpu, 100 * run->ownCpu / run->seconds);
-    std::printf("CPU time of the X server over that period: %.2f s (%.0f %% of one core)\n",
-                run->serverCpu, 100 * run->serverCpu / run->seconds);
+                Median(stepsPerSecond) * Median(roundTrips) / 1e6);
+    std::printf("CPU of the saver process meanwhile: %.0f %% of one core; of the X server: "
+                "%.0f %%\n",
+                100 * Median(ownShares), 100 * Median(serverShares));
 }
 
 // The CPU time of a run of the minimal server-side program, its own and
@@ -273,11 +290,6 @@ std::optional<ReferenceRun> RunReference(pid_t server, int delayMs) {
     run.ownCpu = CpuSeconds(usage.ru_utime, usage.ru_stime);
     run.serverCpu = ProcessCpuSeconds(server) - serverBefore;
     return run;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The saver at Speed 1 with a 256 x 256 picture against the minimal

@@ -2,9 +2,12 @@
 #pragma once
 
 // What the benchmarks that run the saver on an X server share: the time a
-// process has spent on a core, and the picture they animate.
+// process has spent on a core, the picture they animate, a window procedure
+// that does what the system does, and the median of their repetitions.
 #include "data/BitmapWriter.h"
+#include "platform/windows/Window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -42,4 +45,15 @@ inline void WriteReferencePicture(const std::string &path, std::int32_t side) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char *>(file.data()),
                static_cast<std::streamsize>(file.size()));
+}
+
+// A window's procedure that leaves every message to the system.
+inline LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The middle value of a repetition's figures; values must not be empty.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }

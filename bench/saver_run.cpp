@@ -93,10 +93,6 @@ protected:
     void Finish() override { Finished.store(true); }
 };
 
-LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // Serves the UI thread's messages, and with them the animation's steps,
 // until period has passed.
 void ServeFor(UINT periodMs) {
@@ -205,13 +201,7 @@ double HandOffRoundTrip() {
     timer.WaitFor();
     if (timer.Microseconds.size() != HandOffRepetitions)
         return 0;
-    std::sort(timer.Microseconds.begin(), timer.Microseconds.end());
-    return timer.Microseconds[timer.Microseconds.size() / 2];
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return Median(timer.Microseconds);
 }
 
 // Speed 10 against the hand-off, in rounds in which the two take turns.

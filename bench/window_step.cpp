@@ -52,10 +52,6 @@ public:
     using TSaverThread::AStep;
 };
 
-LRESULT PlainProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 void ServeWaiting() {
     MSG msg;
     while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
@@ -66,11 +62,6 @@ void ServeFor(UINT periodMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(periodMs);
     while (Clock::now() < end)
         ServeWaiting();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The child: steps on a full-screen window of this display, and prints the

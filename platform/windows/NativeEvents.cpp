@@ -56,6 +56,9 @@ public:
         case XCB_UNMAP_NOTIFY:
             OnUnmapped(*reinterpret_cast<const xcb_unmap_notify_event_t *>(event));
             return false;
+        case XCB_FOCUS_OUT:
+            OnFocusOut(*reinterpret_cast<const xcb_focus_out_event_t *>(event));
+            return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
         case XCB_PROPERTY_NOTIFY:
@@ -89,6 +92,19 @@ private:
         Later([id] {
             if (PlatformWindow *window = FindPlatformWindow(id))
                 window->KeepMapped();
+        });
+    }
+
+    // One of ours lost the input focus. The moves that a grab makes, and
+    // those between a window and its children, leave the focus where it is.
+    static void OnFocusOut(const xcb_focus_out_event_t &event) {
+        if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB ||
+            event.detail == XCB_NOTIFY_DETAIL_INFERIOR || event.detail == XCB_NOTIFY_DETAIL_POINTER)
+            return;
+        const HWND id = event.event;
+        Later([id] {
+            if (PlatformWindow *window = FindPlatformWindow(id))
+                window->KeepFocus();
         });
     }
 

@@ -3,6 +3,7 @@
 
 #include "platform/windows/Display.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/XcbReply.h"
 
 #include <QAbstractEventDispatcher>
 #include <QExposeEvent>
@@ -87,11 +88,38 @@ void PlatformWindow::KeepMapped() {
         modal->raise();
 }
 
+void PlatformWindow::KeepFocus() {
+    if (!TakesAllInput() || !isExposed() || FEnding || QGuiApplication::modalWindow())
+        return;
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection)
+        return;
+    const Reply<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    if (!focus)
+        return;
+    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
+        if (window->handle() && window->winId() == focus->focus)
+            return;
+    }
+    TakeFocus();
+}
+
+void PlatformWindow::TakeFocus() {
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection)
+        return;
+    // The current time, not the last one this client saw: a window manager
+    // that moved the focus since, at a later time, would otherwise keep it.
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, FHandle, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+}
+
 void PlatformWindow::Grab(bool grab) {
     if (!TakesAllInput() || FEnding)
         return;
     if (grab)
-        requestActivate();
+        TakeFocus();
     setKeyboardGrabEnabled(grab);
     setMouseGrabEnabled(grab);
 }

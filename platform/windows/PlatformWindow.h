@@ -39,6 +39,10 @@ public:
     // Maps again a window that takes all input and that another client has
     // unmapped; its exposure then takes the grabs back.
     void KeepMapped();
+    // Takes the input focus back for a window that takes all input, when
+    // another client (a window manager falling back, say) has moved it to a
+    // window that is not ours.
+    void KeepFocus();
 
     // The backing store's pixels, on which drawing is immediate; null when
     // the backing store keeps no 32-bit image, or the window draws on the
@@ -97,6 +101,8 @@ private:
     void ReportSize(const QSize &deviceSize);
     // Grabs the keyboard and the pointer, or lets them go.
     void Grab(bool grab);
+    // Gives the window the input focus, past the window manager.
+    void TakeFocus();
     void PostMouse(UINT message, const QMouseEvent &event);
 
     WNDPROC FProcedure;

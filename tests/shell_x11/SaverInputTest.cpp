@@ -145,6 +145,17 @@ TEST_F(SaverTest, UnmappedWindowComesBackAndTakesTheKeyboardAgain) {
     ExpectEndedCleanly();
 }
 
+// Moved by another client to a window of its own, as a window manager
+// does when a window it managed goes, the focus comes back to the saver.
+TEST_F(SaverTest, TakesTheFocusBackFromAnotherClient) {
+    const xcb_window_t other = FDesk.CreateWindow(FDesk.Root(), 50, 50, 200, 150);
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    FDesk.Focus(other);
+    ASSERT_NO_FATAL_FAILURE(WaitUntilSaverTakesInput());
+    PressKey('a');
+    ExpectEndedCleanly();
+}
+
 // Where a window manager publishes the active window, the saver asks it to
 // activate the window that was active before, as a pager would.
 TEST_F(SaverTest, AsksTheWindowManagerToActivateThePreviousWindow) {

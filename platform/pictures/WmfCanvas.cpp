@@ -283,6 +283,20 @@ double BaselineOffset(unsigned alignment, const QFontMetricsF &metrics) {
     }
 }
 
+// Qt draws glyphs that are small in area on the device from a cache it
+// renders with the painter's transform. A glyph can be small in area and
+// still long, when a stretch squeezes it flat; rendering such a glyph fails
+// and Qt then reads pixels that were never made. Text longer than the
+// cache's glyphs along either axis is drawn from its outlines, as Qt draws
+// glyphs that are large in area.
+constexpr double LongestCachedGlyph = 64;
+
+bool TooLongForGlyphCache(const QTransform &transform) {
+    const double longestAxis = std::max(std::hypot(transform.m11(), transform.m12()),
+                                        std::hypot(transform.m21(), transform.m22()));
+    return WmfReferencePixelSize * longestAxis >= LongestCachedGlyph;
+}
+
 // The text is drawn in the reference size, scaled to its height and turned
 // by its escapement (tenths of a degree, counter-clockwise).
 void DrawText(wmfAPI *api, wmfDrawText_t *text) {
@@ -313,8 +327,17 @@ void DrawText(wmfAPI *api, wmfDrawText_t *text) {
         painter.fillRect(
             QRectF(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.height()),
             background);
-    painter.setPen(ColourOf(*WMF_DC_TEXTCOLOR(dc)));
-    painter.drawText(QPointF(0, 0), string);
+    const QColor colour = ColourOf(*WMF_DC_TEXTCOLOR(dc));
+    if (TooLongForGlyphCache(painter.combinedTransform())) {
+        QPainterPath outlines;
+        outlines.addText(QPointF(0, 0), font, string);
+        painter.setRenderHint(QPainter::Antialiasing,
+                              painter.testRenderHint(QPainter::TextAntialiasing));
+        painter.fillPath(outlines, colour);
+    } else {
+        painter.setPen(colour);
+        painter.drawText(QPointF(0, 0), string);
+    }
     painter.restore();
 }
 

@@ -151,6 +151,24 @@ TEST_F(WmfTest, TextIsDrawnInItsColourWhereItStands) {
     EXPECT_EQ(Count(image, QRect(0, 48, 53, 27), Black), 0);
 }
 
+// Stretched to 19 200 x 1 pixels, text still draws where it stands. Its
+// glyphs are then too thin for the toolkit's cache of small glyphs, which
+// fails to render them.
+TEST_F(WmfTest, TextStretchedLongAndFlatIsDrawnWhereItStands) {
+    WmfRecords records;
+    records.CreateFont(200, "Liberation Sans")
+        .Select(0)
+        .SetTextColor(Black)
+        .SetBkMode(BkTransparent)
+        .TextOut(0, 0, "Tumblewick");
+    // The text starts at x = 100, the left edge of the stretched picture,
+    // and runs far beyond the image.
+    const QImage image = Drawn(Load(PlaceableWmf(records, {0, 0, 960, 890, 960}), "wmf"), 400, 1,
+                               true, QRect(100, 0, 19200, 1));
+    EXPECT_GT(300 - Count(image, QRect(100, 0, 300, 1), Grey), 50);
+    EXPECT_EQ(Count(image, QRect(0, 0, 100, 1), Grey), 100);
+}
+
 TEST_F(WmfTest, DrawnAtNaturalSizeWithoutStretch) {
     const QImage image =
         Drawn(Load(PlaceableWmf(ShapesRecords(), {0, 0, 960, 890, 1920}), "wmf"), 96, 89, false);

@@ -70,8 +70,10 @@ int main(int argc, char **argv) {
     }
 
     const xcb_gcontext_t gc = xcb_generate_id(connection);
-    const std::uint32_t black = screen->black_pixel;
-    xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND, &black);
+    // No exposure events for the copies: nothing here would read them.
+    const std::uint32_t gcValues[] = {screen->black_pixel, 0};
+    xcb_create_gc(connection, gc, window, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES,
+                  gcValues);
     const xcb_pixmap_t picture = xcb_generate_id(connection);
     xcb_create_pixmap(connection, screen->root_depth, picture, window,
                       static_cast<std::uint16_t>(side), static_cast<std::uint16_t>(side));

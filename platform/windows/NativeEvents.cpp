@@ -9,7 +9,7 @@
 #include "platform/windows/PlatformWindow.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWindow>
 
@@ -24,13 +24,8 @@ void Later(std::function<void()> work) {
 // A top-level window of ours that has no window procedure (a dialog's) is
 // closed as its close button closes it: the window decides.
 void CloseToolkitWindow(HWND id) {
-    for (QWindow *window : QGuiApplication::topLevelWindows()) {
-        // Only a window that has its native window already can be the one.
-        if (window->handle() && window->winId() == id) {
-            window->close();
-            return;
-        }
-    }
+    if (QWindow *window = FindTopLevelWindow(id))
+        window->close();
 }
 
 class NativeEvents final : public QAbstractNativeEventFilter {

@@ -96,13 +96,8 @@ void PlatformWindow::KeepFocus() {
         return;
     const Reply<xcb_get_input_focus_reply_t> focus(
         xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    if (!focus)
-        return;
-    for (const QWindow *window : QGuiApplication::topLevelWindows()) {
-        if (window->handle() && window->winId() == focus->focus)
-            return;
-    }
-    TakeFocus();
+    if (focus && !FindTopLevelWindow(focus->focus))
+        TakeFocus();
 }
 
 void PlatformWindow::TakeFocus() {

@@ -127,6 +127,9 @@ private:
 
 // The window of ours with that handle, or null.
 PlatformWindow *FindPlatformWindow(HWND handle);
+// Any top-level window of this process, a dialog's included, whose native
+// window has that id; null when there is none.
+QWindow *FindTopLevelWindow(HWND id);
 void RegisterPlatformWindow(PlatformWindow *window);
 void UnregisterPlatformWindow(HWND handle);
 // Every window of ours, for the message loop's search for paints and for

@@ -31,7 +31,6 @@ public:
         return pixels ? *pixels : FNoSurface;
     }
 
-
 private:
     // Empty: drawing on a window that is gone is clipped away.
     QImage FNoSurface;
@@ -70,7 +69,6 @@ public:
         ServerFill(DrawsOn(), rect, colour);
         Changed(rect);
     }
-
 
 private:
     // What Pixels read last; writing it changes nothing on the window.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/PlatformWindow.h"
 
+#include <QGuiApplication>
 #include <unordered_map>
 
 namespace {
@@ -24,6 +25,15 @@ void RegisterPlatformWindow(PlatformWindow *window) {
 
 void UnregisterPlatformWindow(HWND handle) {
     Table().erase(handle);
+}
+
+QWindow *FindTopLevelWindow(HWND id) {
+    for (QWindow *window : QGuiApplication::topLevelWindows()) {
+        // Only a window that has its native window already can be the one.
+        if (window->handle() && window->winId() == id)
+            return window;
+    }
+    return nullptr;
 }
 
 std::vector<PlatformWindow *> PlatformWindows() {

@@ -7,18 +7,18 @@
 namespace {
 
 constexpr char SCannotStart[] = "The screen saver \"%s\" cannot be started";
-// The exit code of a saver that had to be ended.
-constexpr UINT EndedByHost = 1;
 
 } // namespace
 
 TSaverProcess::TSaverProcess(const std::string &saver, const std::string &name,
-                             const std::string &arguments, std::function<void()> onEnded)
-    : FOnEnded(std::move(onEnded)) {
+                             const std::string &arguments, std::function<void()> onEnded,
+                             TRunLifetime lifetime)
+    : FLifetime(lifetime), FOnEnded(std::move(onEnded)) {
     std::string commandLine = SaverCommandLine(saver, arguments);
+    const DWORD flags = lifetime == TRunLifetime::OutlivesOwner ? CREATE_BREAKAWAY_FROM_JOB : 0;
     PROCESS_INFORMATION info;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        nullptr, &info))
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
+                        nullptr, nullptr, &info))
         throw Exception(Format(SCannotStart, name));
     FProcess = info.hProcess;
     FProcessId = info.dwProcessId;
@@ -27,8 +27,10 @@ TSaverProcess::TSaverProcess(const std::string &saver, const std::string &name,
 
 TSaverProcess::~TSaverProcess() {
     Unwatch();
-    TerminateProcess(FProcess, EndedByHost);
-    WaitForSingleObject(FProcess, INFINITE);
+    if (FLifetime == TRunLifetime::EndsWithOwner) {
+        TerminateProcess(FProcess, EndedByHost);
+        WaitForSingleObject(FProcess, INFINITE);
+    }
     CloseHandle(FProcess);
 }
 
@@ -36,6 +38,16 @@ void TSaverProcess::EndWithin(DWORD grace, std::function<void()> onEnded) {
     Unwatch();
     FOnEnded = std::move(onEnded);
     Watch(grace);
+}
+
+void TSaverProcess::Terminate() {
+    TerminateProcess(FProcess, EndedByHost);
+}
+
+DWORD TSaverProcess::ExitCode() const {
+    DWORD exitCode = STILL_ACTIVE;
+    GetExitCodeProcess(FProcess, &exitCode);
+    return exitCode;
 }
 
 void TSaverProcess::Watch(DWORD milliseconds) {

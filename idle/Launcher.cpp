@@ -2,6 +2,7 @@
 #include "idle/Launcher.h"
 
 #include "idle/Control.h"
+#include "platform/framework/SysUtils.h"
 #include "platform/session/HiveWatch.h"
 #include "platform/session/LoginManager.h"
 #include "platform/session/Selection.h"
@@ -102,10 +103,6 @@ LRESULT Launcher::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 void Launcher::Post(UINT message, WPARAM wParam) {
     PostMessageA(FWindow, message, wParam, 0);
-}
-
-void Launcher::SaverEnded(void *context, BOOL) {
-    static_cast<Launcher *>(context)->Post(WM_SAVER_ENDED);
 }
 
 LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -221,36 +218,31 @@ void Launcher::Start(StartReason reason) {
         return;
     if (reason == StartReason::Idle && !FServerSaverOn)
         return;
-    std::string commandLine = SaverCommandLine(FSettings.ScreenSaver, RunSwitch);
-    STARTUPINFOA startup;
-    PROCESS_INFORMATION process;
     // A protected saver is not tied to the launcher: however the launcher
     // ends, the desktop stays covered until the password is given. Another
     // saver ends with the launcher.
-    const DWORD flags = FSettings.ScreenSaveUsePassword ? CREATE_BREAKAWAY_FROM_JOB : 0;
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr,
-                        nullptr, &startup, &process)) {
+    const TRunLifetime lifetime =
+        FSettings.ScreenSaveUsePassword ? TRunLifetime::OutlivesOwner : TRunLifetime::EndsWithOwner;
+    try {
+        FSaver = std::make_unique<TSaverProcess>(
+            FSettings.ScreenSaver, FSettings.ScreenSaver, RunSwitch,
+            [this] { Post(WM_SAVER_ENDED); }, lifetime);
+    } catch (const Exception &) {
         Say("cannot start the screen saver " + FSettings.ScreenSaver);
         return;
     }
-    FSaver = process.hProcess;
     FStartedAt = Clock::now();
     FEndingOnPurpose = false;
     FSaverShown = false;
-    RegisterWaitForSingleObject(&FSaverWait, FSaver, &SaverEnded, this, INFINITE, 0);
-    WatchForWindowOf(process.dwProcessId, [this] { Post(WM_SAVER_SHOWN); });
+    WatchForWindowOf(FSaver->ProcessId(), [this] { Post(WM_SAVER_SHOWN); });
     Announce(true);
 }
 
 void Launcher::OnSaverEnded() {
     if (!FSaver)
         return;
-    DWORD exitCode = 0;
-    GetExitCodeProcess(FSaver, &exitCode);
-    UnregisterWait(FSaverWait);
-    CloseHandle(FSaver);
-    FSaver = nullptr;
-    FSaverWait = nullptr;
+    const DWORD exitCode = FSaver->ExitCode();
+    FSaver.reset();
     StopWindowWatch();
     const auto ranFor =
         std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
@@ -308,7 +300,7 @@ void Launcher::EndSaver() {
     }
     if (FSaver) {
         FEndingOnPurpose = true;
-        TerminateProcess(FSaver, 0);
+        FSaver->Terminate();
     }
 }
 

@@ -7,13 +7,14 @@
 // screen-saver interface; and starts a password-protected saver again at
 // once when it fails, so that a crash never uncovers the desktop.
 #include "desk/DesktopSettings.h"
+#include "desk/SaverProcess.h"
 #include "idle/Inhibitions.h"
 #include "idle/RestartPacing.h"
-#include "platform/kernel/Process.h"
 #include "platform/session/ScreenSaverService.h"
 #include "platform/windows/Window.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 class Launcher final : public ScreenSaverRequests {
@@ -42,7 +43,6 @@ private:
     enum class StartReason { Idle, Activate, Lock, Sleep, Restart };
 
     static LRESULT WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static void SaverEnded(void *context, BOOL timedOut);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     // Messages to the launcher's own window, handled in its loop one by one.
     void Post(UINT message, WPARAM wParam = 0);
@@ -68,8 +68,7 @@ private:
     bool FServerSaverOn = false;
     Inhibitions FInhibitions;
     RestartPacing FPacing;
-    HANDLE FSaver = nullptr;
-    HANDLE FSaverWait = nullptr;
+    std::unique_ptr<TSaverProcess> FSaver;
     Clock::time_point FStartedAt;
     Clock::time_point FActiveSince;
     bool FActive = false;

@@ -19,6 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Waits, serving the loop, until the run's end notice has come.
+bool ServedUntil(const bool &ended) {
+    return PollUntil(
+        [&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            return ended;
+        },
+        10s);
+}
+
 TEST(WaitMinutesShownTest, WholeMinutesInRangeAndTheDefaultOutside) {
     const struct {
         std::int32_t seconds;
@@ -51,13 +61,34 @@ TEST(SaverProcessTest, ASaverThatWillNotEndIsEndedAfterItsGrace) {
     const pid_t pid = static_cast<pid_t>(run.ProcessId());
     bool ended = false;
     run.EndWithin(50, [&] { ended = true; });
-    EXPECT_TRUE(PollUntil(
-        [&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return ended;
-        },
-        10s));
+    EXPECT_TRUE(ServedUntil(ended));
     EXPECT_NE(kill(pid, 0), 0);
+}
+
+TEST(SaverProcessTest, TheEndNoticeComesWithTheExitCode) {
+    EnsureGuiApplication();
+    bool ended = false;
+    TSaverProcess exits("sh", "SH", "-c \"exit 3\"", [&] { ended = true; });
+    ASSERT_TRUE(ServedUntil(ended));
+    EXPECT_EQ(exits.ExitCode(), 3u);
+
+    ended = false;
+    TSaverProcess endedByOwner("sleep", "SLEEP", "60", [&] { ended = true; });
+    EXPECT_EQ(endedByOwner.ExitCode(), STILL_ACTIVE);
+    endedByOwner.Terminate();
+    ASSERT_TRUE(ServedUntil(ended));
+    EXPECT_EQ(endedByOwner.ExitCode(), TSaverProcess::EndedByHost);
+}
+
+TEST(SaverProcessTest, ARunMadeToOutliveItsOwnerGoesOnWithoutIt) {
+    EnsureGuiApplication();
+    pid_t pid = 0;
+    {
+        TSaverProcess run("sleep", "SLEEP", "60", nullptr, TRunLifetime::OutlivesOwner);
+        pid = static_cast<pid_t>(run.ProcessId());
+    }
+    EXPECT_EQ(kill(pid, 0), 0);
+    kill(pid, SIGKILL);
 }
 
 } // namespace

@@ -31,30 +31,12 @@ std::string Lowered(std::string text) {
 
 // The text of a REG_SZ value up to its first NUL; nothing when it is absent,
 // of another type or unreadable.
-std::optional<std::string> ReadText(HKEY key, const char *name) {
-    DWORD type = REG_NONE;
-    DWORD size = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
+std::optional<std::string> ReadText(TRegistry &registry, const char *name) {
+    try {
+        return registry.ReadStringIfPresent(name);
+    } catch (const ERegistryException &) {
         return std::nullopt;
-    std::string data(size, '\0');
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(data.data()), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_SZ)
-        return std::nullopt;
-    data.resize(std::min<std::size_t>(size, data.find('\0')));
-    return data;
-}
-
-std::optional<DWORD> ReadDword(HKEY key, const char *name) {
-    DWORD value = 0;
-    DWORD type = REG_NONE;
-    DWORD size = sizeof value;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE *>(&value), &size) !=
-            ERROR_SUCCESS ||
-        type != REG_DWORD || size != sizeof value)
-        return std::nullopt;
-    return value;
+    }
 }
 
 std::optional<bool> ParseActive(const std::string &text) {
@@ -76,12 +58,6 @@ std::optional<std::int32_t> ParseTimeOut(const std::string &text) {
     return seconds;
 }
 
-void WriteDword(HKEY key, const char *name, DWORD value) {
-    if (RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE *>(&value),
-                       sizeof value) != ERROR_SUCCESS)
-        throw ERegistryException(Format(SRegSetDataFailed, name));
-}
-
 bool IsSaverFile(const fs::directory_entry &entry) {
     std::error_code error;
     return entry.is_regular_file(error) &&
@@ -92,17 +68,15 @@ bool IsSaverFile(const fs::directory_entry &entry) {
 
 DesktopSettings ReadDesktopSettings() {
     DesktopSettings settings;
+    settings.ScreenSaveUsePassword = PasswordFlagSet();
     TRegistry registry;
     if (!registry.OpenKey(DesktopKey, false))
         return settings;
-    const HKEY key = registry.CurrentKey();
-    if (const auto text = ReadText(key, ScreenSaveActiveValue))
+    if (const auto text = ReadText(registry, ScreenSaveActiveValue))
         settings.ScreenSaveActive = ParseActive(*text).value_or(settings.ScreenSaveActive);
-    if (const auto text = ReadText(key, ScreenSaveTimeOutValue))
+    if (const auto text = ReadText(registry, ScreenSaveTimeOutValue))
         settings.ScreenSaveTimeOut = ParseTimeOut(*text).value_or(settings.ScreenSaveTimeOut);
-    settings.ScreenSaver = ReadText(key, ScreenSaverValue).value_or(settings.ScreenSaver);
-    if (const auto flag = ReadDword(key, ScreenSaveUsePasswordValue))
-        settings.ScreenSaveUsePassword = *flag != 0;
+    settings.ScreenSaver = ReadText(registry, ScreenSaverValue).value_or(settings.ScreenSaver);
     return settings;
 }
 
@@ -114,8 +88,7 @@ void WriteDesktopSettings(const DesktopSettings &settings) {
     registry.WriteString(ScreenSaveActiveValue,
                          settings.ScreenSaveActive ? ActiveText : InactiveText);
     registry.WriteString(ScreenSaveTimeOutValue, std::to_string(settings.ScreenSaveTimeOut));
-    WriteDword(registry.CurrentKey(), ScreenSaveUsePasswordValue,
-               settings.ScreenSaveUsePassword ? 1 : 0);
+    registry.WriteInteger(ScreenSaveUsePasswordValue, settings.ScreenSaveUsePassword ? 1 : 0);
 }
 
 std::vector<InstalledSaver> InstalledSavers() {

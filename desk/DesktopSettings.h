@@ -6,17 +6,14 @@
 //
 // The settings are values of HKEY_CURRENT_USER "Control Panel\desktop".
 // Reading gives each value's default when it is absent, stored with another
-// type, unreadable or out of range; nothing stored is replaced until the
-// settings are written.
+// type, unreadable or out of range, but for the password flag, which is read
+// by the system's one rule; nothing stored is replaced until the settings
+// are written.
+#include "platform/framework/DesktopKey.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-inline constexpr char DesktopKey[] = "Control Panel\\desktop";
-inline constexpr char ScreenSaveActiveValue[] = "ScreenSaveActive";
-inline constexpr char ScreenSaveTimeOutValue[] = "ScreenSaveTimeOut";
-inline constexpr char ScreenSaverValue[] = "SCRNSAVE.EXE";
-inline constexpr char ScreenSaveUsePasswordValue[] = "ScreenSaveUsePassword";
 
 // What is shown for no saver: the Screen Saver page's first list entry, and
 // the launcher's status.
@@ -34,7 +31,7 @@ struct DesktopSettings {
     std::int32_t ScreenSaveTimeOut = 900;
     // REG_SZ: the chosen saver, a drive C path or a native one; empty: none.
     std::string ScreenSaver;
-    // REG_DWORD, not 0: closing the saver asks for the password.
+    // REG_DWORD: closing the saver asks for the password (PasswordFlagSet).
     bool ScreenSaveUsePassword = false;
 
     bool operator==(const DesktopSettings &) const = default;

@@ -26,7 +26,7 @@ private:
 };
 
 // The value's text, or nothing when the value cannot be queried (it is absent).
-std::optional<std::string> ReadStringIfPresent(HKEY key, const std::string &name) {
+std::optional<std::string> ReadStringIn(HKEY key, const std::string &name) {
     DWORD type = REG_NONE;
     DWORD size = 0;
     if (RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
@@ -166,14 +166,47 @@ bool TRegistry::DeleteKey(const std::string &key) {
 }
 
 std::string TRegistry::ReadString(const std::string &name) {
-    auto text = ReadStringIfPresent(FCurrentKey, name);
+    auto text = ReadStringIfPresent(name);
     if (!text)
         throw ERegistryException(Format(SRegGetDataFailed, name));
     return std::move(*text);
 }
 
+std::optional<std::string> TRegistry::ReadStringIfPresent(const std::string &name) {
+    return ReadStringIn(FCurrentKey, name);
+}
+
 void TRegistry::WriteString(const std::string &name, const std::string &value) {
     WriteStringIn(FCurrentKey, name, value);
+}
+
+std::optional<std::int32_t> TRegistry::ReadIntegerIfPresent(const std::string &name) {
+    std::uint32_t value = 0;
+    DWORD type = REG_NONE;
+    DWORD size = sizeof value;
+    const LONG result = RegQueryValueExA(FCurrentKey, name.c_str(), nullptr, &type,
+                                         reinterpret_cast<BYTE *>(&value), &size);
+    if (result == ERROR_FILE_NOT_FOUND)
+        return std::nullopt;
+    // Longer data than four bytes are answered with ERROR_MORE_DATA.
+    if (result == ERROR_MORE_DATA ||
+        (result == ERROR_SUCCESS && (type != REG_DWORD || size != sizeof value)))
+        throw ERegistryException(Format(SInvalidRegType, name));
+    if (result != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegGetDataFailed, name));
+    return static_cast<std::int32_t>(value);
+}
+
+void TRegistry::WriteInteger(const std::string &name, std::int32_t value) {
+    const auto data = static_cast<std::uint32_t>(value);
+    if (RegSetValueExA(FCurrentKey, name.c_str(), 0, REG_DWORD,
+                       reinterpret_cast<const BYTE *>(&data), sizeof data) != ERROR_SUCCESS)
+        throw ERegistryException(Format(SRegSetDataFailed, name));
+}
+
+bool TRegistry::DeleteValue(const std::string &name) {
+    const LONG result = RegDeleteValueA(FCurrentKey, name.c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }
 
 TRegIniFile::TRegIniFile(const std::string &fileName) {
@@ -185,7 +218,7 @@ std::string TRegIniFile::ReadString(const std::string &section, const std::strin
     const KeyHolder key(OpenSubKey(section, false));
     if (!key.Get())
         return fallback;
-    return ReadStringIfPresent(key.Get(), ident).value_or(fallback);
+    return ReadStringIn(key.Get(), ident).value_or(fallback);
 }
 
 std::int32_t TRegIniFile::ReadInteger(const std::string &section, const std::string &ident,

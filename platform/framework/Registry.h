@@ -10,6 +10,7 @@
 #include "platform/registry/Registry.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Messages of ERegistryException; %s stands for the key or value name.
@@ -51,8 +52,18 @@ public:
     // empty text whatever its type. Raises ERegistryException when the value
     // is absent, its data cannot be fetched or are not of a string type.
     std::string ReadString(const std::string &name);
+    // As ReadString, but nothing when the value is absent.
+    std::optional<std::string> ReadStringIfPresent(const std::string &name);
     // Stores text as REG_SZ with a terminating NUL; raises ERegistryException.
     void WriteString(const std::string &name, const std::string &value);
+    // The current key's REG_DWORD value, nothing when it is absent. Raises
+    // ERegistryException when its data cannot be fetched or are not four
+    // bytes of REG_DWORD.
+    std::optional<std::int32_t> ReadIntegerIfPresent(const std::string &name);
+    // Stores value as REG_DWORD; raises ERegistryException.
+    void WriteInteger(const std::string &name, std::int32_t value);
+    // Deletes the current key's value; true when it is gone, or was never there.
+    bool DeleteValue(const std::string &name);
 
 protected:
     // Opens path as the class takes it, without making it current; null when

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/syslib/PasswordStore.h"
 
+#include "platform/framework/DesktopKey.h"
 #include "platform/framework/Registry.h"
 
 #include <sodium.h>
 
 namespace {
 
-constexpr char DesktopKey[] = "\\Control Panel\\desktop";
-constexpr char HashValue[] = "ScreenSave_Data";
 constexpr std::string_view HashPrefix = "$argon2id$";
 
 // sodium_init may be called any number of times, from any thread.
@@ -34,7 +33,7 @@ StoredPassword ReadStoredPassword() {
     char data[crypto_pwhash_STRBYTES];
     DWORD type = REG_NONE;
     DWORD size = sizeof data;
-    const LONG result = RegQueryValueExA(registry.CurrentKey(), HashValue, nullptr, &type,
+    const LONG result = RegQueryValueExA(registry.CurrentKey(), ScreenSaveDataValue, nullptr, &type,
                                          reinterpret_cast<BYTE *>(data), &size);
     if (result == ERROR_FILE_NOT_FOUND)
         return {};
@@ -54,12 +53,10 @@ bool StorePasswordHash(const std::string &hash) {
     TRegistry registry;
     if (!registry.OpenKey(DesktopKey, true))
         return false;
-    if (hash.empty()) {
-        const LONG result = RegDeleteValueA(registry.CurrentKey(), HashValue);
-        return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
-    }
+    if (hash.empty())
+        return registry.DeleteValue(ScreenSaveDataValue);
     try {
-        registry.WriteString(HashValue, hash);
+        registry.WriteString(ScreenSaveDataValue, hash);
     } catch (const ERegistryException &) {
         return false;
     }

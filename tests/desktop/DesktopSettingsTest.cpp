@@ -83,8 +83,11 @@ const StoredCase StoredCases[] = {
      With([](DesktopSettings &s) { s.ScreenSaver = "C:\\X.SCR"; })},
     {"PasswordTwo", "ScreenSaveUsePassword", REG_DWORD, "\2\0\0\0"s,
      With([](DesktopSettings &s) { s.ScreenSaveUsePassword = true; })},
-    {"PasswordAsText", "ScreenSaveUsePassword", REG_SZ, "1\0"s, {}},
-    {"PasswordShortDword", "ScreenSaveUsePassword", REG_DWORD, "\1\0"s, {}},
+    {"PasswordZero", "ScreenSaveUsePassword", REG_DWORD, "\0\0\0\0"s, {}},
+    {"PasswordAsText", "ScreenSaveUsePassword", REG_SZ, "0\0"s,
+     With([](DesktopSettings &s) { s.ScreenSaveUsePassword = true; })},
+    {"PasswordShortDword", "ScreenSaveUsePassword", REG_DWORD, "\0\0"s,
+     With([](DesktopSettings &s) { s.ScreenSaveUsePassword = true; })},
 };
 
 class StoredValueTest : public TempHive, public ::testing::WithParamInterface<StoredCase> {};

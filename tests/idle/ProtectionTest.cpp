@@ -5,6 +5,7 @@
 // request and coming sleep bring the saver up, sleep waiting until it is.
 #include "tests/idle/IdleFixture.h"
 #include "tests/support/Poll.h"
+#include "tests/support/SetFlagForms.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +13,11 @@
 
 namespace {
 
-using ProtectionTest = IdleTest;
+class ProtectionTest : public IdleTest {
+protected:
+    // Kills the saver that a lock request brought up and expects it back at once.
+    void ExpectKilledSaverBack();
+};
 
 TEST_F(ProtectionTest, RunningSaverSwallowsTheStartRequest) {
     // Started as the Screen Saver page's "Preview" starts it, before the wait.
@@ -28,8 +33,7 @@ TEST_F(ProtectionTest, RunningSaverSwallowsTheStartRequest) {
     EXPECT_NE(status->find("active: no"), std::string::npos) << *status;
 }
 
-TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
-    StorePasswordProtected(true);
+void ProtectionTest::ExpectKilledSaverBack() {
     StoreDesktop("ScreenSaveTimeOut", "600");
     ASSERT_NO_FATAL_FAILURE(StartLauncher());
     ASSERT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
@@ -45,6 +49,24 @@ TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
     EXPECT_NE(launcher.err.find("the screen saver failed (exit code 137)"), std::string::npos)
         << launcher.err;
 }
+
+TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
+    StorePasswordProtected(true);
+    ExpectKilledSaverBack();
+}
+
+class SetFlagProtectionTest : public ProtectionTest,
+                              public ::testing::WithParamInterface<SetFlagForm> {};
+
+// The launcher reads the flag as the saver does: a lock is possible and a
+// killed saver comes back.
+TEST_P(SetFlagProtectionTest, AFlagOfAnyOtherFormProtects) {
+    Store(DesktopKeyPath, "ScreenSaveUsePassword", GetParam().type, GetParam().data);
+    ExpectKilledSaverBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SetFlagProtectionTest, ::testing::ValuesIn(SetFlagForms),
+                         [](const auto &form) { return std::string(form.param.label); });
 
 // The prompt's caption (PASSWORD.CPL).
 constexpr char PromptTitle[] = "Screen Saver";

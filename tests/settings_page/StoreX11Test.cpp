@@ -4,6 +4,7 @@
 #include "platform/registry/Registry.h"
 #include "tests/settings_page/PageFixture.h"
 #include "tests/support/Poll.h"
+#include "tests/support/SetFlagForms.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -47,15 +48,31 @@ TEST_F(StoreTest, OkWritesTheShownValuesAndReplacesWhatWasWrong) {
     StoreDword(DesktopKey, "ScreenSaveTimeOut", 60);
     StoreText(DesktopKey, "ScreenSaveUsePassword", "1");
     ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
-    // Shown: TUMBLEWICK, 15 minutes, not protected.
+    // Shown: TUMBLEWICK, 15 minutes, protected (a flag of another type is set).
     FDesk.Focus(FPageWindow);
     FDesk.TapKey(KeyReturn);
     ExpectNormalEnd();
     const std::vector<std::optional<StoredValue>> expected = {
         StoredValue{REG_SZ, OurSaver + "\0"s}, StoredValue{REG_SZ, "1\0"s},
-        StoredValue{REG_SZ, "900\0"s}, StoredValue{REG_DWORD, "\0\0\0\0"s}};
+        StoredValue{REG_SZ, "900\0"s}, StoredValue{REG_DWORD, "\1\0\0\0"s}};
     EXPECT_EQ(AllFour(), expected);
 }
+
+class SetFlagStoreTest : public StoreTest, public ::testing::WithParamInterface<SetFlagForm> {};
+
+// The page reads the flag as the saver does: shown ticked, and OK keeps it on.
+TEST_P(SetFlagStoreTest, OkStoresAFlagOfAnyOtherFormAsSet) {
+    StoreText(DesktopKey, "SCRNSAVE.EXE", OurSaver);
+    Store(DesktopKey, "ScreenSaveUsePassword", GetParam().type, GetParam().data);
+    ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    FDesk.Focus(FPageWindow);
+    FDesk.TapKey(KeyReturn);
+    ExpectNormalEnd();
+    EXPECT_EQ(Fetch(DesktopKey, "ScreenSaveUsePassword"), (StoredValue{REG_DWORD, "\1\0\0\0"s}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SetFlagStoreTest, ::testing::ValuesIn(SetFlagForms),
+                         [](const auto &form) { return std::string(form.param.label); });
 
 TEST_F(StoreTest, OkWritesTheChangedValuesAfterApply) {
     StoreText(DesktopKey, "SCRNSAVE.EXE", OurSaver);

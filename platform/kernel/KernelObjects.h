@@ -17,12 +17,16 @@ struct KernelObject {
 };
 
 struct ProcessObject final : KernelObject {
-    ProcessObject(pid_t pid, int endDescriptor) : Pid(pid), EndDescriptor(endDescriptor) {}
+    ProcessObject(pid_t pid, int endDescriptor, bool guarded)
+        : Pid(pid), EndDescriptor(endDescriptor), Guarded(guarded) {}
     ~ProcessObject() override;
 
     const pid_t Pid;
     // Readable once the process has ended (a pidfd).
     const int EndDescriptor;
+    // The process is the guard of a run tied to its creator, which ends the
+    // program's group when asked, rather than the program itself.
+    const bool Guarded;
     // Set once the end has been collected.
     std::optional<DWORD> ExitCode;
     // The code TerminateProcess was given, which the end then reports.

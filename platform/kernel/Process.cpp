@@ -88,60 +88,168 @@ std::string FindProgram(const std::string &program) {
     return std::string();
 }
 
-// In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void RunChild(pid_t creator, bool tied, const std::string &program,
-                           const std::vector<char *> &arguments, int failurePipe) {
-    // A group of its own, so that ending the child ends what it starts; and
-    // a tied child dies with its creator, even if that was already gone.
-    setpgid(0, 0);
-    if (tied) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (getppid() != creator)
-            _exit(ExecFailed);
-    }
+// What the creator learns from a start: the started program's pid, and
+// whether its exec failed.
+struct Started {
+    pid_t Child = -1;
+    pid_t Program = -1;
+};
+
+// In the program's process, between fork and exec: only calls that are
+// safe there. It tells the creator its pid, and the error when exec fails.
+[[noreturn]] void RunProgram(const std::string &program, const std::vector<char *> &arguments,
+                             int reportPipe) {
+    const pid_t self = getpid();
+    [[maybe_unused]] ssize_t written = write(reportPipe, &self, sizeof self);
     // None of the creator's descriptors (its X connection, the hive) pass on.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     execv(program.c_str(), arguments.data());
     const int error = errno;
-    [[maybe_unused]] const ssize_t written = write(failurePipe, &error, sizeof error);
+    written = write(reportPipe, &error, sizeof error);
     _exit(ExecFailed);
 }
 
-// Starts program with arguments, tied to this process or not; the child's
-// pid, or -1 when it could not be started (the child is then collected
-// already).
-pid_t StartChild(const std::string &program, std::vector<std::string> words, bool tied) {
+// The signal that asks a guard to end its run: sent by the system when the
+// creating thread ends, and by TerminateProcess.
+constexpr int EndRunSignal = SIGUSR1;
+
+volatile sig_atomic_t EndRequested = 0;
+
+void RequestEnd(int) {
+    EndRequested = 1;
+}
+
+void Ignore(int) {}
+
+void SetHandler(int signal, void (*handler)(int)) {
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigaction(signal, &action, nullptr);
+}
+
+// The guard of a run tied to its creator: a forked copy of the creator that
+// starts the program as the leader of a process group of its own, ends its
+// whole group when asked (the creator's thread ended, however it ended, or
+// TerminateProcess), and ends as the program ends, with its exit code or by
+// the same signal. So everything the program starts that stays in its group,
+// such as the real program behind a wrapper script, ends with the run. The
+// guard alone collects the program, so the group it ends is never another's.
+// It makes only calls that are safe after a fork and keeps no descriptor.
+[[noreturn]] void GuardRun(pid_t creator, const std::string &program,
+                           const std::vector<char *> &arguments, int reportPipe) {
+    // The signals are taken only inside sigsuspend below.
+    sigset_t taken;
+    sigemptyset(&taken);
+    sigaddset(&taken, EndRunSignal);
+    sigaddset(&taken, SIGCHLD);
+    sigprocmask(SIG_SETMASK, &taken, nullptr);
+    SetHandler(EndRunSignal, RequestEnd);
+    SetHandler(SIGCHLD, Ignore);
+    prctl(PR_SET_PDEATHSIG, EndRunSignal);
+    if (getppid() != creator)
+        _exit(ExecFailed);
+    // A guard that dies of its program's signal leaves no core of its own.
+    prctl(PR_SET_DUMPABLE, 0);
+    if (dup2(reportPipe, 3) != 3)
+        _exit(ExecFailed);
+    close_range(4, ~0U, 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        SetHandler(EndRunSignal, SIG_DFL);
+        SetHandler(SIGCHLD, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        setpgid(0, 0);
+        RunProgram(program, arguments, 3);
+    }
+    close(3);
+    if (pid < 0)
+        _exit(ExecFailed);
+    setpgid(pid, pid);
+    sigset_t waiting;
+    sigemptyset(&waiting);
+    bool ended = false;
+    int status = 0;
+    for (;;) {
+        if (EndRequested && !ended) {
+            kill(-pid, SIGKILL);
+            kill(pid, SIGKILL);
+            ended = true;
+        }
+        const pid_t got = waitpid(pid, &status, WNOHANG);
+        if (got == pid)
+            break;
+        if (got < 0 && errno != EINTR)
+            _exit(ExecFailed);
+        if (got == 0)
+            sigsuspend(&waiting);
+    }
+    if (!WIFSIGNALED(status))
+        _exit(WEXITSTATUS(status));
+    SetHandler(WTERMSIG(status), SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    kill(getpid(), WTERMSIG(status));
+    _exit(ExecFailed);
+}
+
+// Reads exactly size bytes, or fewer at the pipe's end.
+ssize_t ReadFully(int descriptor, void *data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t part = read(descriptor, static_cast<char *>(data) + got, size - got);
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+            break;
+        got += static_cast<std::size_t>(part);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Starts program with arguments, tied to this process or not: a tied one
+// under a guard (GuardRun), one that breaks away as the group's leader
+// itself. Child -1 when it could not be started (the child is then
+// collected already).
+Started StartChild(const std::string &program, std::vector<std::string> words, bool tied) {
     words[0] = program;
     std::vector<char *> arguments;
     for (std::string &word : words)
         arguments.push_back(word.data());
     arguments.push_back(nullptr);
 
-    int failure[2];
-    if (pipe2(failure, O_CLOEXEC) != 0)
-        return -1;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return {};
     const pid_t creator = getpid();
-    const pid_t pid = fork();
-    if (pid == 0)
-        RunChild(creator, tied, program, arguments, failure[1]);
+    const pid_t child = fork();
+    if (child == 0) {
+        // A group of its own, so that ending the run ends what it starts.
+        setpgid(0, 0);
+        if (tied)
+            GuardRun(creator, program, arguments, report[1]);
+        RunProgram(program, arguments, report[1]);
+    }
     // Also here, so that the group exists whichever side runs first.
-    if (pid > 0)
-        setpgid(pid, pid);
-    close(failure[1]);
+    if (child > 0)
+        setpgid(child, child);
+    close(report[1]);
+    Started started;
     int error = 0;
     ssize_t got = -1;
-    if (pid > 0) {
+    if (child > 0 &&
+        ReadFully(report[0], &started.Program, sizeof started.Program) == sizeof started.Program)
         // The pipe closes on a successful exec; an error number means none.
-        do
-            got = read(failure[0], &error, sizeof error);
-        while (got < 0 && errno == EINTR);
+        got = ReadFully(report[0], &error, sizeof error);
+    close(report[0]);
+    if (child > 0 && got != 0) {
+        waitpid(child, nullptr, 0);
+        return {};
     }
-    close(failure[0]);
-    if (pid > 0 && got > 0) {
-        waitpid(pid, nullptr, 0);
-        return -1;
-    }
-    return pid;
+    started.Child = child;
+    return started;
 }
 
 DWORD ExitCodeOf(int status) {
@@ -188,7 +296,8 @@ BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *
     if (program.empty())
         return FALSE;
     const bool tied = (creationFlags & CREATE_BREAKAWAY_FROM_JOB) == 0;
-    const pid_t pid = StartChild(program, std::move(words), tied);
+    const Started started = StartChild(program, std::move(words), tied);
+    const pid_t pid = started.Child;
     if (pid < 0)
         return FALSE;
     const int endDescriptor = pidfd_open(pid, 0);
@@ -198,10 +307,10 @@ BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *
         return FALSE;
     }
     fcntl(endDescriptor, F_SETFD, FD_CLOEXEC);
-    auto *process = new ProcessObject(pid, endDescriptor);
+    auto *process = new ProcessObject(pid, endDescriptor, tied);
     if (processInformation) {
         processInformation->hProcess = process;
-        processInformation->dwProcessId = static_cast<DWORD>(pid);
+        processInformation->dwProcessId = static_cast<DWORD>(started.Program);
     }
     return TRUE;
 }
@@ -237,6 +346,11 @@ BOOL TerminateProcess(HANDLE handle, UINT exitCode) {
         return FALSE;
     if (!process->TerminatedWith)
         process->TerminatedWith = exitCode;
+    if (process->Guarded) {
+        // The guard ends the program and its group, then ends itself.
+        pidfd_send_signal(process->EndDescriptor, EndRunSignal, nullptr, 0);
+        return TRUE;
+    }
     // The pidfd reaches the child even if it left its group; the group
     // reaches what it started. Until its end is collected, the child's pid
     // and group cannot name another process.

@@ -7,10 +7,12 @@
 //
 // A child runs in a process group of its own, so that ending it also ends
 // what it started itself. Unless created with CREATE_BREAKAWAY_FROM_JOB it
-// never outlives the process that created it: it is killed by the system
-// when the thread that created it ends, so that a creator that crashes or
-// is killed leaves no child behind. Create processes from a thread that
-// lives as long as the program (the UI thread).
+// never outlives the process that created it: when the thread that created
+// it ends, the child and everything it started that stayed in its group are
+// ended, so that a creator that crashes or is killed leaves nothing of the
+// run behind (a small guard process between the creator and the child sees
+// to it). Create processes from a thread that lives as long as the program
+// (the UI thread).
 #include "platform/WinTypes.h"
 
 // A process object; null means none.
@@ -38,6 +40,7 @@ struct STARTUPINFOA {
 
 struct PROCESS_INFORMATION {
     HANDLE hProcess = nullptr;
+    // The started program's own process id, as its windows name it.
     DWORD dwProcessId = 0;
 };
 

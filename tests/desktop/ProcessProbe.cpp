@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Starts "sleep 60" through the platform, writes its pid into the file named
-// by the first argument, and waits to be killed: the child must die with it,
-// unless a second argument "breakaway" starts it not tied to the probe.
+// Starts "sleep 60" (or the program named by a third argument) through the
+// platform, writes its pid into the file named by the first argument, and
+// waits to be killed: the child must die with it, unless a second argument
+// "breakaway" starts it not tied to the probe.
 #include "platform/kernel/Process.h"
 
 #include <fstream>
@@ -11,7 +12,7 @@
 int main(int argc, char **argv) {
     if (argc < 2)
         return 2;
-    std::string commandLine = "sleep 60";
+    std::string commandLine = argc > 3 ? argv[3] : "sleep 60";
     const DWORD flags =
         argc > 2 && std::string(argv[2]) == "breakaway" ? CREATE_BREAKAWAY_FROM_JOB : 0;
     PROCESS_INFORMATION info;

@@ -173,6 +173,22 @@ TEST_F(ProcessTest, AChildDiesWithItsKilledCreator) {
     EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*child); }, 10s));
 }
 
+TEST_F(ProcessTest, WhatAChildStartedDiesWithItsKilledCreator) {
+    // A wrapper script that runs the real program without exec, as people
+    // write them.
+    const fs::path wrapper = FFolder / "wrapper";
+    std::ofstream(wrapper) << "#!/bin/sh\nsleep 60 &\necho $! > " << Path("inner") << "\nwait\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    HANDLE creator =
+        Start(std::string(PROCESS_PROBE) + " " + Path("pid") + " tied " + wrapper.string());
+    ASSERT_NE(creator, nullptr);
+    const std::optional<pid_t> inner = PidIn("inner");
+    ASSERT_TRUE(inner);
+    ASSERT_TRUE(ProcessAlive(*inner));
+    ASSERT_TRUE(TerminateProcess(creator, 9));
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*inner); }, 10s));
+}
+
 TEST_F(ProcessTest, AChildThatBreaksAwayOutlivesItsKilledCreator) {
     HANDLE creator = Start(std::string(PROCESS_PROBE) + " " + Path("pid") + " breakaway");
     ASSERT_NE(creator, nullptr);

@@ -3,6 +3,7 @@
 
 #include "tests/support/Poll.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -92,7 +93,11 @@ xcb_window_t PageTest::PreviewBox() {
 }
 
 std::vector<ChildProcess> PageTest::Children() {
-    std::vector<ChildProcess> children;
+    struct Entry {
+        pid_t parent;
+        ChildProcess process;
+    };
+    std::vector<Entry> alive;
     for (const auto &entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos)
@@ -105,14 +110,25 @@ std::vector<ChildProcess> PageTest::Children() {
         char state = 0;
         pid_t parent = 0;
         fields >> state >> parent;
-        if (parent != FPage->Process() || state == 'Z')
+        if (state == 'Z')
             continue;
         ChildProcess child{static_cast<pid_t>(std::stol(name)), {}};
         std::istringstream words(ReadWhole(entry.path() / "cmdline"));
         for (std::string word; std::getline(words, word, '\0');)
             child.Arguments.push_back(word);
-        children.push_back(std::move(child));
+        alive.push_back({parent, std::move(child)});
     }
+    // The page's runs: its children, and their children, since each run it
+    // owns has a guard between the page and the program.
+    const auto isChild = [&](pid_t pid) {
+        return std::any_of(alive.begin(), alive.end(), [&](const Entry &entry) {
+            return entry.process.Pid == pid && entry.parent == FPage->Process();
+        });
+    };
+    std::vector<ChildProcess> children;
+    for (Entry &entry : alive)
+        if (entry.parent == FPage->Process() || isChild(entry.parent))
+            children.push_back(std::move(entry.process));
     return children;
 }
 

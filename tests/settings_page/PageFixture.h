@@ -48,7 +48,8 @@ protected:
     // The preview box: the page's window of the box's size; XCB_WINDOW_NONE
     // when there is none.
     xcb_window_t PreviewBox();
-    // The page's children that are alive, with their arguments.
+    // The processes of the page's runs that are alive, with their arguments:
+    // its children and theirs.
     std::vector<ChildProcess> Children();
     // The child whose arguments begin with first, once there is one.
     std::optional<ChildProcess> WaitForChild(const std::string &first, const std::string &second);

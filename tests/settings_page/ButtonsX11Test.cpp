@@ -106,6 +106,21 @@ TEST_F(ButtonsTest, ASettingsDialogThatIsKilledGivesThePageBack) {
     EXPECT_TRUE(FPage->WaitForEnd(10s));
 }
 
+TEST_F(ButtonsTest, ASaverBehindAWrapperEndsWithAKilledPage) {
+    // A wrapper script that runs the real saver without exec, as people
+    // write them.
+    const fs::path wrapper = FDrive / "WINDOWS" / "WRAPPED.SCR";
+    std::ofstream(wrapper) << "#!/bin/sh\n\"" << TUMBLEWICK_EXECUTABLE << "\" \"$@\"\n";
+    fs::permissions(wrapper, fs::perms::owner_all);
+    StoreText(DesktopKey, "SCRNSAVE.EXE", "C:\\WINDOWS\\WRAPPED.SCR");
+    ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    Accelerator('t');
+    const std::optional<xcb_window_t> dialog = WaitForTopLevel(ConfigTitle);
+    ASSERT_TRUE(dialog);
+    ASSERT_EQ(kill(FPage->Process(), SIGKILL), 0);
+    EXPECT_TRUE(Gone(ConfigTitle));
+}
+
 TEST_F(ButtonsTest, PreviewRunsTheFullScreenSaverAndThePreviewComesBackAfterAKey) {
     StoreText(DesktopKey, "SCRNSAVE.EXE", OurSaver);
     ASSERT_NE(StartPage(), static_cast<xcb_window_t>(XCB_WINDOW_NONE));

@@ -4,7 +4,7 @@
 // An image control: draws a picture in its area, taking no focus. Without
 // a picture it shows its parent's background.
 #include "platform/dialogs/Control.h"
-#include "platform/framework/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include <string>
 

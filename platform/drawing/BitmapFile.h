@@ -22,7 +22,7 @@
 // - channels of fewer than 8 bits widened by repeating their bits (5-bit 31
 //   reads 255), wider ones cut to their top 8;
 // - bfSize, biSizeImage, the resolution and biClrImportant are not read.
-#include "platform/framework/SysUtils.h"
+#include "platform/Exception.h"
 
 #include <cstddef>
 #include <cstdint>

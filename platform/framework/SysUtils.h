@@ -3,22 +3,12 @@
 
 // Run-time support of the framework: its error class and the number
 // conversions the program relies on.
+#include "platform/Exception.h"
+
 #include <cstdint>
-#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The framework's error: what escapes a handler is shown by its message.
-class Exception : public std::exception {
-public:
-    explicit Exception(std::string message) : FMessage(std::move(message)) {}
-    const std::string &Message() const { return FMessage; }
-    const char *what() const noexcept override { return FMessage.c_str(); }
-
-private:
-    std::string FMessage;
-};
 
 // The pattern with every "%s" replaced by argument.
 std::string Format(std::string_view pattern, std::string_view argument);

@@ -5,7 +5,7 @@
 // and the controls that show pictures. A control calls DrawPicture from its
 // paint handling and asks PictureSize for the picture's own size; the
 // readers each give a TGraphic.
-#include "platform/framework/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include <QPainter>
 #include <QRect>

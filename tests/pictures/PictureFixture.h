@@ -3,7 +3,7 @@
 
 // What the picture tests share: a temporary drive C to write files on, a
 // picture to load them into, and drawing a picture to look at its pixels.
-#include "platform/framework/Picture.h"
+#include "platform/pictures/Picture.h"
 #include "tests/pictures/SamplePictures.h"
 
 #include <QImage>

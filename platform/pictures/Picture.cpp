@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/framework/Picture.h"
+#include "platform/pictures/Picture.h"
 
 #include "platform/framework/SysUtils.h"
 #include "platform/pictures/BitmapGraphic.h"

@@ -103,25 +103,20 @@ void CheckMasks(const std::array<std::uint32_t, 3> &masks, int bitCount) {
         Fail("Bitmap colour masks overlap");
 }
 
-// The file header and the information header, checked against each other.
-Layout ReadHeaders(std::span<const std::uint8_t> file) {
-    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
-        Fail("Not a bitmap file");
-    if (file.size() < FileHeaderSize + 4)
+// The information header at headerAt, checked in itself.
+Layout ReadInfoHeader(std::span<const std::uint8_t> bytes, std::size_t headerAt) {
+    if (bytes.size() < headerAt + 4)
         Fail(STruncated);
-    const std::uint8_t *data = file.data();
-    const std::uint32_t pixelsAt = ReadU32(data + 10);
-    const std::uint32_t headerSize = ReadU32(data + FileHeaderSize);
+    const std::uint32_t headerSize = ReadU32(bytes.data() + headerAt);
     if (headerSize != InfoHeaderSize && headerSize != CoreHeaderSize)
         Fail("Unsupported bitmap header size " + std::to_string(headerSize));
-    if (file.size() < FileHeaderSize + headerSize)
+    if (bytes.size() < headerAt + headerSize)
         Fail(STruncated);
 
-    const std::uint8_t *header = data + FileHeaderSize;
+    const std::uint8_t *header = bytes.data() + headerAt;
     Layout layout;
     layout.core = headerSize == CoreHeaderSize;
-    layout.headersEnd = FileHeaderSize + headerSize;
-    layout.pixelsAt = pixelsAt;
+    layout.headersEnd = headerAt + headerSize;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::uint16_t planes = 0;
@@ -155,6 +150,27 @@ Layout ReadHeaders(std::span<const std::uint8_t> file) {
     const bool runLengths = layout.compression == BI_RLE8 || layout.compression == BI_RLE4;
     if (runLengths && layout.topDown)
         Fail("Run-length encoded bitmap cannot be top-down");
+    return layout;
+}
+
+// The file header and the information header, checked against each other.
+Layout ReadFileHeaders(std::span<const std::uint8_t> file) {
+    if (file.size() < 2 || file[0] != 'B' || file[1] != 'M')
+        Fail("Not a bitmap file");
+    Layout layout = ReadInfoHeader(file, FileHeaderSize);
+    layout.pixelsAt = ReadU32(file.data() + 10);
+    return layout;
+}
+
+// The information header of a bitmap without a file header, whose pixels
+// follow its masks and its palette.
+Layout ReadDibHeaders(std::span<const std::uint8_t> dib) {
+    Layout layout = ReadInfoHeader(dib, 0);
+    const std::uint64_t entries = layout.colorsUsed != 0 ? layout.colorsUsed
+                                  : layout.bitCount <= 8 ? std::uint64_t{1} << layout.bitCount
+                                                         : 0;
+    const std::size_t masks = layout.compression == BI_BITFIELDS ? MasksSize : 0;
+    layout.pixelsAt = layout.headersEnd + masks + entries * (layout.core ? 3 : 4);
     return layout;
 }
 
@@ -322,13 +338,15 @@ void CheckPixelData(std::span<const std::uint8_t> file, const Layout &layout) {
 
 } // namespace
 
-BitmapDecoder::BitmapDecoder(std::span<const std::uint8_t> file) : FFile(file) {
+BitmapDecoder::BitmapDecoder(std::span<const std::uint8_t> bytes, BitmapStart start)
+    : FBytes(bytes) {
     FLayout = std::make_unique<Layout>();
-    if (file.empty())
+    const bool fileHeader = start == BitmapStart::FileHeader;
+    if (fileHeader && bytes.empty())
         return;
-    *FLayout = ReadHeaders(file);
-    ReadColourTables(file, *FLayout);
-    CheckPixelData(file, *FLayout);
+    *FLayout = fileHeader ? ReadFileHeaders(bytes) : ReadDibHeaders(bytes);
+    ReadColourTables(bytes, *FLayout);
+    CheckPixelData(bytes, *FLayout);
 }
 
 BitmapDecoder::~BitmapDecoder() = default;
@@ -347,14 +365,14 @@ void BitmapDecoder::Decode(std::uint32_t *pixels, std::ptrdiff_t stride,
     if (layout.width == 0)
         return;
     if (!RunLengthEncoded(layout)) {
-        DecodeRows(FFile, layout, pixels, stride, alpha);
+        DecodeRows(FBytes, layout, pixels, stride, alpha);
         return;
     }
     // Pixels that no run sets take palette index 0.
     const BitmapPalette palette = WithAlpha(layout.palette, alpha);
     for (std::int32_t y = 0; y < layout.height; ++y)
         std::fill_n(pixels + y * stride, layout.width, palette[0]);
-    DecodeRunLengths(RunLengthData(FFile, layout), RunLengthBits(layout), layout.width,
+    DecodeRunLengths(RunLengthData(FBytes, layout), RunLengthBits(layout), layout.width,
                      layout.height, palette, pixels, stride);
 }
 

@@ -35,14 +35,21 @@ public:
     using Exception::Exception;
 };
 
-// A whole file, checked from its headers to the end of its pixel data when
+// Where a bitmap's bytes begin: with the 14-byte file header, as in a file,
+// or right with the information header, as metafiles embed bitmaps. Without
+// the file header the pixels follow the colour tables straight away, after
+// biClrUsed palette entries whatever the bits per pixel.
+enum class BitmapStart { FileHeader, InfoHeader };
+
+// A whole bitmap, checked from its headers to the end of its pixel data when
 // it is made (raising EInvalidGraphic for anything that is not a valid
 // bitmap), so that the caller allocates only for a picture that decodes. An
-// empty file is an empty picture (0 x 0). Keeps a view of the file, which
-// must outlive it.
+// empty file is an empty picture (0 x 0); an empty bitmap without a file
+// header is truncated. Keeps a view of the bytes, which must outlive it.
 class BitmapDecoder {
 public:
-    explicit BitmapDecoder(std::span<const std::uint8_t> file);
+    explicit BitmapDecoder(std::span<const std::uint8_t> bytes,
+                           BitmapStart start = BitmapStart::FileHeader);
     ~BitmapDecoder();
     BitmapDecoder(const BitmapDecoder &) = delete;
     BitmapDecoder &operator=(const BitmapDecoder &) = delete;
@@ -57,7 +64,7 @@ public:
     struct Layout;
 
 private:
-    std::span<const std::uint8_t> FFile;
+    std::span<const std::uint8_t> FBytes;
     std::unique_ptr<Layout> FLayout;
 };
 

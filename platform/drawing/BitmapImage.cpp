@@ -19,12 +19,15 @@ QImage NewImage(std::int32_t width, std::int32_t height) {
     return image;
 }
 
-QImage ReadImage(std::span<const std::uint8_t> file) {
-    const BitmapDecoder decoder(file);
+QImage DecodeImage(const BitmapDecoder &decoder) {
     QImage image = NewImage(decoder.Width(), decoder.Height());
     if (image.isNull())
         return image;
     decoder.Decode(reinterpret_cast<std::uint32_t *>(image.bits()),
                    image.bytesPerLine() / static_cast<int>(sizeof(QRgb)), OpaqueAlpha);
     return image;
+}
+
+QImage ReadImage(std::span<const std::uint8_t> file) {
+    return DecodeImage(BitmapDecoder(file));
 }

@@ -12,6 +12,10 @@
 // Exception when its memory cannot be had.
 QImage NewImage(std::int32_t width, std::int32_t height);
 
-// The picture in a whole bitmap file, decoded straight into the image; null
-// for an empty file. Raises as BitmapDecoder does.
+// The checked picture, decoded straight into the image; null for an empty
+// file.
+QImage DecodeImage(const BitmapDecoder &decoder);
+
+// The picture in a whole bitmap file, as DecodeImage gives it. Raises as
+// BitmapDecoder does.
 QImage ReadImage(std::span<const std::uint8_t> file);

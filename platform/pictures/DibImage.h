@@ -2,7 +2,7 @@
 #pragma once
 
 // A device-independent bitmap as metafiles embed it (a bitmap file without
-// its 14-byte file header), decoded by the framework's strict bitmap reader.
+// its 14-byte file header), decoded by the platform's strict bitmap reader.
 #include <QImage>
 #include <cstdint>
 #include <span>

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <span>
+#include <string_view>
 
 namespace {
 
@@ -190,6 +192,9 @@ const Variant Variants[] = {
     {"Rle8BytesAfterEndOfBitmapIgnored",
      [] { return RunLengths(8, 1, 1, {Leaf, Ink}, {0x01, 0x01, 0x00, 0x01, 0x05, 0x05}); },
      {{Ink}}},
+    {"TwentyFourBitWithAPaletteForFewColours",
+     [] { return Uncompressed(Parts(24, {Rose, Leaf}, 2), {{Sky, Ink}}); },
+     {{Sky, Ink}}},
     {"PixelDataAfterAGap",
      [] { return WithGap(Uncompressed(Parts(8, {Rose, Leaf}, 2), {{1, 0}}), 6); },
      {{Leaf, Rose}}},
@@ -222,6 +227,58 @@ TEST_P(DecodeTest, GivesThePixels) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, DecodeTest, ::testing::ValuesIn(Variants),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// A bitmap as metafiles embed it: a file without its 14-byte file header.
+Bytes WithoutFileHeader(Bytes file) {
+    file.erase(file.begin(), file.begin() + 14);
+    return file;
+}
+
+DecodedBitmap DecodeDib(std::span<const std::uint8_t> dib) {
+    const BitmapDecoder decoder(dib, BitmapStart::InfoHeader);
+    DecodedBitmap bitmap{decoder.Width(), decoder.Height(), {}};
+    bitmap.pixels.resize(static_cast<std::size_t>(bitmap.width) * bitmap.height);
+    decoder.Decode(bitmap.pixels.data(), bitmap.width, 0);
+    return bitmap;
+}
+
+// Without a file header the pixels must follow the colour tables, which
+// every variant but the one with a gap before its pixels does.
+std::vector<Variant> PixelsAfterTheirTables() {
+    std::vector<Variant> variants;
+    for (const Variant &variant : Variants)
+        if (std::string_view(variant.name) != "PixelDataAfterAGap")
+            variants.push_back(variant);
+    return variants;
+}
+
+class DibDecodeTest : public ::testing::TestWithParam<Variant> {};
+
+TEST_P(DibDecodeTest, WithoutItsFileHeaderGivesTheSamePixels) {
+    const Bytes file = GetParam().file();
+    const DecodedBitmap fromFile = DecodeBitmapFile(file);
+    const DecodedBitmap fromDib = DecodeDib(WithoutFileHeader(file));
+    EXPECT_EQ(fromDib.width, fromFile.width);
+    EXPECT_EQ(fromDib.height, fromFile.height);
+    EXPECT_EQ(fromDib.pixels, fromFile.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, DibDecodeTest, ::testing::ValuesIn(PixelsAfterTheirTables()),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(DecodeDib, RefusesWhatEndsBeforeItsPixels) {
+    const Bytes eightBit = WithoutFileHeader(Uncompressed(Parts(8, {Rose, Leaf}, 2), {{1, 0}}));
+    const Bytes twentyFour = WithoutFileHeader(Uncompressed(Parts(24, {Rose}, 1), {{Sky}}));
+    const Bytes cut[] = {
+        {},
+        Truncated(eightBit, 3),
+        Truncated(eightBit, 40 + 4),        // in the palette
+        Truncated(twentyFour, 40 + 4 + 2),  // in the pixels, after a 24-bit palette
+        With32(twentyFour, 32, 0x40000000), // a palette larger than the bitmap
+    };
+    for (const Bytes &dib : cut)
+        EXPECT_THROW(DecodeDib(dib), EInvalidGraphic) << dib.size() << " bytes";
+}
 
 TEST(DecodeBitmapFile, EmptyFileGivesEmptyPicture) {
     const DecodedBitmap bitmap = DecodeBitmapFile({});

@@ -2,6 +2,7 @@
 #include "platform/drawing/BitmapFile.h"
 
 #include "platform/drawing/BitmapRle.h"
+#include "platform/drawing/LittleEndian.h"
 
 #include <algorithm>
 #include <bit>
@@ -55,15 +56,6 @@ using Layout = BitmapDecoder::Layout;
 
 [[noreturn]] void Fail(const std::string &message) {
     throw EInvalidGraphic(message);
-}
-
-std::uint16_t ReadU16(const std::uint8_t *at) {
-    return static_cast<std::uint16_t>(at[0] | at[1] << 8);
-}
-
-std::uint32_t ReadU32(const std::uint8_t *at) {
-    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
 void CheckCombination(int bitCount, std::uint32_t compression, bool core) {

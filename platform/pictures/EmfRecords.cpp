@@ -2,6 +2,7 @@
 #include "platform/pictures/EmfRecords.h"
 
 #include "platform/drawing/BitmapFile.h"
+#include "platform/drawing/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +30,6 @@ constexpr double MaxNaturalSide = 16384;
 // which Qt then holds as a tree and walks at every drawing: a metafile of
 // 600,000 rectangles took seven seconds for each drawing of the preview.
 constexpr std::size_t MaxRecords = std::size_t{1} << 16;
-
-std::uint32_t U32(const void *at) {
-    std::uint32_t value;
-    std::memcpy(&value, at, sizeof value);
-    return value;
-}
 
 [[noreturn]] void Fail(const char *reason) {
     throw EInvalidGraphic(std::string("Invalid enhanced metafile: ") + reason);
@@ -80,8 +75,8 @@ int NaturalSide(std::int64_t hundredthsOfMillimetre) {
 } // namespace
 
 bool HasEmfHeader(std::span<const std::uint8_t> file) {
-    return file.size() >= SignatureAt + 4 && U32(file.data()) == U_EMR_HEADER &&
-           U32(file.data() + SignatureAt) == U_ENHMETA_SIGNATURE;
+    return file.size() >= SignatureAt + 4 && ReadU32(file.data()) == U_EMR_HEADER &&
+           ReadU32(file.data() + SignatureAt) == U_ENHMETA_SIGNATURE;
 }
 
 CheckedEmf CheckEmfRecords(std::span<const std::uint8_t> file) {
@@ -118,13 +113,13 @@ CheckedEmf CheckEmfRecords(std::span<const std::uint8_t> file) {
     }
     // The header has been through the size check, so its fixed fields are
     // there.
-    if (U32(file.data() + HeaderBytesAt) > file.size())
+    if (ReadU32(file.data() + HeaderBytesAt) > file.size())
         Fail("byte count beyond the file");
     // The converter reads the description unchecked, and it plays no part
     // in the picture.
     std::memset(checked.records.data() + DescriptionAt, 0, 2 * sizeof(std::uint32_t));
     const auto field = [&](std::size_t at) {
-        return static_cast<std::int64_t>(static_cast<std::int32_t>(U32(file.data() + at)));
+        return static_cast<std::int64_t>(static_cast<std::int32_t>(ReadU32(file.data() + at)));
     };
     checked.width = NaturalSide(field(FrameAt + 8) - field(FrameAt));
     checked.height = NaturalSide(field(FrameAt + 12) - field(FrameAt + 4));

@@ -2,6 +2,7 @@
 #include "platform/pictures/WmfHeader.h"
 
 #include "platform/drawing/BitmapFile.h"
+#include "platform/drawing/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,16 +29,8 @@ constexpr double ScreenPixelsPerInch = 96;
 // As large as the bitmap reader's largest side.
 constexpr double MaxNaturalSide = 16384;
 
-std::uint16_t U16(std::span<const std::uint8_t> file, std::size_t at) {
-    return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
-}
-
 std::int16_t S16(std::span<const std::uint8_t> file, std::size_t at) {
-    return static_cast<std::int16_t>(U16(file, at));
-}
-
-std::uint32_t U32(std::span<const std::uint8_t> file, std::size_t at) {
-    return U16(file, at) | static_cast<std::uint32_t>(U16(file, at + 2)) << 16;
+    return static_cast<std::int16_t>(ReadU16(file.data() + at));
 }
 
 [[noreturn]] void Fail(const char *reason) {
@@ -54,7 +47,7 @@ int NaturalSide(int units, std::uint16_t inch) {
 } // namespace
 
 bool HasPlaceableKey(std::span<const std::uint8_t> file) {
-    return file.size() >= 4 && U32(file, 0) == PlaceableKey;
+    return file.size() >= 4 && ReadU32(file.data()) == PlaceableKey;
 }
 
 WmfNaturalSize CheckWmfHeaders(std::span<const std::uint8_t> file) {
@@ -64,12 +57,12 @@ WmfNaturalSize CheckWmfHeaders(std::span<const std::uint8_t> file) {
         Fail("not a placeable metafile");
     std::uint16_t checksum = 0;
     for (std::size_t word = 0; word < ChecksumWords; ++word)
-        checksum ^= U16(file, 2 * word);
-    if (checksum != U16(file, ChecksumAt))
+        checksum ^= ReadU16(file.data() + 2 * word);
+    if (checksum != ReadU16(file.data() + ChecksumAt))
         Fail("header checksum mismatch");
     const int width = S16(file, RightAt) - S16(file, LeftAt);
     const int height = S16(file, BottomAt) - S16(file, TopAt);
-    const std::uint16_t inch = U16(file, InchAt);
+    const std::uint16_t inch = ReadU16(file.data() + InchAt);
     if (inch == 0)
         Fail("no units per inch");
     if (width <= 0 || height <= 0)
@@ -77,11 +70,12 @@ WmfNaturalSize CheckWmfHeaders(std::span<const std::uint8_t> file) {
     const WmfNaturalSize size{NaturalSide(width, inch), NaturalSide(height, inch)};
 
     const std::span<const std::uint8_t> meta = file.subspan(PlaceableHeaderSize);
-    const std::uint16_t type = U16(meta, TypeAt);
-    if ((type != MemoryMetafile && type != DiskMetafile) || U16(meta, HeaderWordsAt) != HeaderWords)
+    const std::uint16_t type = ReadU16(meta.data() + TypeAt);
+    if ((type != MemoryMetafile && type != DiskMetafile) ||
+        ReadU16(meta.data() + HeaderWordsAt) != HeaderWords)
         Fail("bad metafile header");
     // The player reserves room for the largest record the header names.
-    const std::uint64_t maxRecordBytes = std::uint64_t{U32(meta, MaxRecordAt)} * 2;
+    const std::uint64_t maxRecordBytes = std::uint64_t{ReadU32(meta.data() + MaxRecordAt)} * 2;
     if (maxRecordBytes > meta.size() - MetaHeaderSize)
         Fail("record size beyond the file");
     return size;

@@ -4,7 +4,7 @@
 // headers. make_fuzz_seeds FOLDER writes FOLDER/<target>/<seed>, one folder
 // per target named as its executable without the "fuzz_" prefix.
 #include "data/IconWriter.h"
-#include "tests/bitmapfile/TestBitmaps.h"
+#include "tests/drawing/TestBitmaps.h"
 #include "tests/pictures/SamplePictures.h"
 #include "tools/reg/Regedit4.h"
 

@@ -9,7 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "saver/SettingsStore.h"
 #include "tests/pictures/PictureFixture.h"
-#include "tests/settings/SettingsPrinter.h"
+#include "tests/saver/SettingsPrinter.h"
 #include "tests/support/TempHive.h"
 
 #include <QApplication>

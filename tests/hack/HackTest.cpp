@@ -2,7 +2,7 @@
 // The daemon's display program in a window of the test's own, started the
 // ways the daemon and its users start it: the animation drawn at that
 // window's size with the stored settings, until the window goes.
-#include "tests/shell_x11/ShellFixture.h"
+#include "tests/shell/ShellFixture.h"
 #include "tests/support/Poll.h"
 
 #include <cstdio>

@@ -1,9 +1,0 @@
-// SPDX-License-Identifier: GPL-2.0-or-later
-// A library that loads but exports none of the routines the program looks up.
-#include "tests/password/FakeRecord.h"
-
-namespace {
-
-const LoadRecorder Recorder("empty");
-
-} // namespace

@@ -5,6 +5,7 @@
 #include "config/savConf.h"
 #include "platform/dialogs/ControlWidget.h"
 #include "platform/framework/Application.h"
+#include "tests/support/Poll.h"
 #include "tests/support/TempHive.h"
 #include "tests/support/Xvfb.h"
 
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -26,6 +28,7 @@ namespace {
 constexpr char DriveCVariable[] = "TUMBLEWICK_DRIVE_C";
 // Room a group box's etched frame keeps on each side of its caption.
 constexpr int GroupCaptionMargin = 8;
+constexpr auto PaintLimit = std::chrono::seconds(10);
 
 // The captions that do not fit their controls, as "name: caption".
 std::vector<std::string> ClippedCaptions(const QWidget &window) {
@@ -84,9 +87,19 @@ protected:
     // screenshot folder and answers the picture.
     QImage Shoot(QWidget &window, const char *name) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        // Lets the window's first paint reach the server.
-        QTest::qWait(200);
-        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        // The server shows the window as the window draws itself once its
+        // first paint has reached it.
+        const QImage drawn = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QImage shot;
+        EXPECT_TRUE(ServeUntil(
+            [&] {
+                shot = window.screen()
+                           ->grabWindow(window.winId())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+                return shot == drawn;
+            },
+            PaintLimit));
         const std::filesystem::path path = std::filesystem::path(SCREENSHOT_FOLDER) / name;
         std::filesystem::create_directories(path.parent_path());
         EXPECT_TRUE(shot.save(QString::fromStdString(path.string()), "PNG")) << path;

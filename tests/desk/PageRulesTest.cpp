@@ -7,7 +7,6 @@
 #include "tests/support/GuiApplication.h"
 #include "tests/support/Poll.h"
 
-#include <QCoreApplication>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -18,16 +17,6 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Waits, serving the loop, until the run's end notice has come.
-bool ServedUntil(const bool &ended) {
-    return PollUntil(
-        [&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return ended;
-        },
-        10s);
-}
 
 TEST(WaitMinutesShownTest, WholeMinutesInRangeAndTheDefaultOutside) {
     const struct {
@@ -61,7 +50,7 @@ TEST(SaverProcessTest, ASaverThatWillNotEndIsEndedAfterItsGrace) {
     const pid_t pid = static_cast<pid_t>(run.ProcessId());
     bool ended = false;
     run.EndWithin(50, [&] { ended = true; });
-    EXPECT_TRUE(ServedUntil(ended));
+    EXPECT_TRUE(ServeUntil([&] { return ended; }, 10s));
     EXPECT_NE(kill(pid, 0), 0);
 }
 
@@ -69,14 +58,14 @@ TEST(SaverProcessTest, TheEndNoticeComesWithTheExitCode) {
     EnsureGuiApplication();
     bool ended = false;
     TSaverProcess exits("sh", "SH", "-c \"exit 3\"", [&] { ended = true; });
-    ASSERT_TRUE(ServedUntil(ended));
+    ASSERT_TRUE(ServeUntil([&] { return ended; }, 10s));
     EXPECT_EQ(exits.ExitCode(), 3u);
 
     ended = false;
     TSaverProcess endedByOwner("sleep", "SLEEP", "60", [&] { ended = true; });
     EXPECT_EQ(endedByOwner.ExitCode(), STILL_ACTIVE);
     endedByOwner.Terminate();
-    ASSERT_TRUE(ServedUntil(ended));
+    ASSERT_TRUE(ServeUntil([&] { return ended; }, 10s));
     EXPECT_EQ(endedByOwner.ExitCode(), TSaverProcess::EndedByHost);
 }
 

@@ -4,10 +4,9 @@
 #include "platform/drawing/DeviceContext.h"
 #include "platform/framework/Graphics.h"
 #include "tests/drawing/DrawingFixtures.h"
+#include "tests/support/Poll.h"
 
 #include <QBackingStore>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -17,8 +16,7 @@ namespace {
 constexpr QRect WindowPlace(100, 60, 50, 40);
 constexpr QRgb WindowColour = 0xFF2080C0;
 constexpr TColor WindowColourAsTColor = 0x00C08020;
-constexpr qint64 ExposeTimeoutMs = 5000;
-constexpr int PollMs = 20;
+constexpr auto ExposeLimit = std::chrono::seconds(5);
 
 // A window of one colour, painted as soon as it is exposed.
 class PlainWindow : public QWindow {
@@ -64,11 +62,8 @@ TEST_F(ScreenTest, SnapshotHasTheScreenSize) {
 TEST_F(ScreenTest, SnapshotShowsAWindowOnTheScreen) {
     PlainWindow window;
     window.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!window.Painted() && clock.elapsed() < ExposeTimeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, PollMs);
-    ASSERT_TRUE(window.Painted()) << "the window was never exposed";
+    ASSERT_TRUE(ServeUntil([&] { return window.Painted(); }, ExposeLimit))
+        << "the window was never exposed";
 
     TBitmap snapshot;
     snapshot.SetWidth(ScreenWidth());

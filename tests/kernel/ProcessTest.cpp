@@ -240,15 +240,6 @@ void Report(void *context, BOOL timedOut) {
     report->timedOut = timedOut;
 }
 
-bool ServeUntil(const std::function<bool()> &done) {
-    return PollUntil(
-        [&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            return done();
-        },
-        10s);
-}
-
 TEST_F(ProcessTest, TheEventLoopLearnsOfTheEndOrTheTimeout) {
     EnsureGuiApplication();
     HANDLE ending = Start("sh -c \"exit 4\"");
@@ -265,7 +256,7 @@ TEST_F(ProcessTest, TheEventLoopLearnsOfTheEndOrTheTimeout) {
     FProcesses.erase(FProcesses.begin());
     CloseHandle(ending);
 
-    EXPECT_TRUE(ServeUntil([&] { return end.calls > 0 && timeout.calls > 0; }));
+    EXPECT_TRUE(ServeUntil([&] { return end.calls > 0 && timeout.calls > 0; }, 10s));
     QCoreApplication::processEvents();
     EXPECT_EQ(end.calls, 1);
     EXPECT_FALSE(end.timedOut);

@@ -2,8 +2,8 @@
 // Settings outside the dialog's range and pictures that do not fit.
 #include "platform/framework/Registry.h"
 #include "tests/saver/AnimationFixture.h"
+#include "tests/support/ProcessThreads.h"
 
-#include <dirent.h>
 #include <vector>
 
 namespace {
@@ -89,16 +89,6 @@ TEST_F(EdgeCasesTest, AnUnreadablePictureStaysEmptyAndTheStripsAreStillErased) {
     EXPECT_EQ(FSaver->FrameRects().Picture, Rect(8, 11, 8, 11));
     EXPECT_EQ(FSurface.Canvas().Pixel(0, 0), clBlack);
     EXPECT_EQ(FSurface.Canvas().Pixel(100, 100), clWhite);
-}
-
-std::size_t ThreadCount() {
-    std::size_t count = 0;
-    if (DIR *tasks = opendir("/proc/self/task")) {
-        while (const dirent *entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
-    }
-    return count;
 }
 
 TEST_F(EdgeCasesTest, FailingToReadTheSettingsStartsNoThreadAndReachesTheCaller) {

@@ -3,6 +3,7 @@
 // UI thread, pauses, stopping, and the animation freeing itself.
 #include "saver/savBase.h"
 #include "tests/support/GuiApplication.h"
+#include "tests/support/Poll.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -63,21 +63,11 @@ private:
 
 constexpr std::chrono::seconds ServeLimit{20};
 
-// Serves the UI thread's events until done holds (or a generous limit passes).
-bool ServeUntil(const std::function<bool()> &done) {
-    const auto limit = std::chrono::steady_clock::now() + ServeLimit;
-    while (!done() && std::chrono::steady_clock::now() < limit) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-}
-
 class PacingLoopTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { EnsureGuiApplication(); }
     void TearDown() override {
-        EXPECT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }))
+        EXPECT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }, ServeLimit))
             << "the animation did not free itself";
     }
 
@@ -94,7 +84,8 @@ TEST_F(PacingLoopTest, NoPauseAtZeroOrBelowAndStepsRunOnTheUiThread) {
                 animation->RequestStop();
         };
         animation = CountingAnimation::Start(&FSurface.Canvas(), delay, seen);
-        EXPECT_TRUE(ServeUntil([&] { return seen.destroyed.load(); })) << "delay " << delay;
+        EXPECT_TRUE(ServeUntil([&] { return seen.destroyed.load(); }, ServeLimit))
+            << "delay " << delay;
         EXPECT_EQ(seen.steps, 3);
         EXPECT_FALSE(seen.stepOffUiThread);
         EXPECT_TRUE(seen.destroyedOffUiThread) << "it frees itself on its own thread";
@@ -129,7 +120,7 @@ TEST_F(PacingLoopTest, AStopWhileAStepIsPendingRunsThatStepOnce) {
         }
     };
     animation = CountingAnimation::Start(&FSurface.Canvas(), 0, FSeen);
-    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }, ServeLimit));
     qApp->removeEventFilter(filter.get());
     EXPECT_EQ(FSeen.steps, 2);
 }
@@ -138,14 +129,14 @@ TEST_F(PacingLoopTest, AStopBeforeThePauseEndsRunsNoFurtherStep) {
     CountingAnimation *animation = nullptr;
     FSeen.onStep = [&](int) { animation->RequestStop(); };
     animation = CountingAnimation::Start(&FSurface.Canvas(), 30, FSeen);
-    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }, ServeLimit));
     EXPECT_EQ(FSeen.steps, 1);
     EXPECT_TRUE(FSeen.finished);
 }
 
 TEST_F(PacingLoopTest, WithoutCanvasNoStepRunsAndTheThreadEndsAtOnce) {
     CountingAnimation::Start(nullptr, 0, FSeen);
-    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }, ServeLimit));
     EXPECT_EQ(FSeen.steps, 0);
     EXPECT_TRUE(FSeen.finished);
     EXPECT_TRUE(FSeen.snapshotAtFinish) << "the snapshot is freed after Finish";
@@ -168,7 +159,7 @@ TEST_F(PacingLoopTest, AModalLoopKeepsTheStepsRunning) {
     // Ends a loop that the steps never reach, so that the test fails instead of hanging.
     QTimer::singleShot(ServeLimit, &modal, [&] { modal.quit(); });
     modal.exec();
-    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }));
+    ASSERT_TRUE(ServeUntil([&] { return FSeen.destroyed.load(); }, ServeLimit));
     EXPECT_EQ(stepsInModal, 3);
 }
 

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The full-screen saver's handlers, driven by messages to its window: what
 // each input does to the run, the cursor count and the password check.
+#include "data/BitmapWriter.h"
 #include "platform/framework/Application.h"
 #include "platform/registry/Registry.h"
 #include "platform/windows/User.h"
 #include "shell/savRun.h"
 #include "tests/shell/SystemFolder.h"
+#include "tests/support/Poll.h"
+#include "tests/support/ProcessThreads.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -20,6 +25,11 @@ namespace {
 
 constexpr WPARAM SC_MINIMIZE = 0xF020;
 constexpr TColor LimeInSurface = 0x00FF00;
+// Red and blue alike, so that it reads the same in either order.
+constexpr std::uint32_t Magenta = 0xFF00FF;
+constexpr int PictureSide = 8;
+constexpr auto TickLimit = std::chrono::seconds(10);
+constexpr auto StepsLimit = std::chrono::seconds(10);
 
 class FullScreenTest : public SystemFolder {
 protected:
@@ -56,6 +66,22 @@ protected:
         StoreUsePassword(1);
         Place(FakeVerifier, "PASSWORD.CPL");
         setenv("TUMBLEWICK_FAKE_ANSWER", verifierAnswer, 1);
+    }
+
+    // The animation's picture, where the settings look for it by default.
+    void PlacePicture() const {
+        const std::vector<std::uint32_t> row(PictureSide, Magenta);
+        ASSERT_TRUE(WriteRgbBitmapFile(std::vector(PictureSide, row),
+                                       (FSystemFolder.parent_path() / "TILES.BMP").string()));
+    }
+
+    // True once a step has drawn the picture near its start in the corner.
+    bool PictureDrawn() const {
+        for (int y = 0; y < 4 * PictureSide; ++y)
+            for (int x = 0; x < 4 * PictureSide; ++x)
+                if (FForm->Canvas()->Pixel(x, y) == Magenta)
+                    return true;
+        return false;
     }
 
     std::size_t Checks() const {
@@ -128,13 +154,10 @@ TEST_F(FullScreenTest, EachTimerTickRefillsTheMouseAllowance) {
     for (int group = 0; group < 3; ++group) {
         for (int move = 0; move < 6; ++move)
             Send(WM_MOUSEMOVE);
-        // Served until a tick has surely come.
-        QTimer wait;
-        wait.setSingleShot(true);
-        wait.start(200);
-        while (wait.isActive())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         MSG msg;
+        EXPECT_TRUE(ServeUntil(
+            [&] { return PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE) != FALSE; },
+            TickLimit));
         while (PeekMessageA(&msg, 0, WM_TIMER, WM_TIMER, PM_REMOVE))
             DispatchMessageA(&msg);
     }
@@ -173,16 +196,6 @@ TEST_F(FullScreenTest, CloseFromOutsideEndsTheRunAndLaterInputChangesNothing) {
     EXPECT_EQ(CursorCount(), 0);
 }
 
-// Serves the application's events for a while, so that the animation's
-// steps run.
-void ServeSteps() {
-    QTimer wait;
-    wait.setSingleShot(true);
-    wait.start(200);
-    while (wait.isActive())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 struct WindowEnd {
     const char *label;
     std::function<void(HWND)> end;
@@ -197,12 +210,15 @@ class WindowEndTest : public FullScreenTest, public ::testing::WithParamInterfac
 // However the window goes, the run ends as after a close from outside, and
 // the animation, running when it went, draws through nothing that went with it.
 TEST_P(WindowEndTest, EndsTheRunAndTheAnimationDrawsOnNothingGone) {
+    PlacePicture();
+    const std::size_t threadsBefore = ThreadCount();
     Start();
-    ServeSteps();
+    EXPECT_TRUE(ServeUntil([&] { return PictureDrawn(); }, StepsLimit));
     GetParam().end(FForm->Handle());
     EXPECT_TRUE(Ending());
     EXPECT_EQ(CursorCount(), 0);
-    ServeSteps();
+    // The animation's last steps run until its pacing thread has ended.
+    EXPECT_TRUE(ServeUntil([&] { return ThreadCount() == threadsBefore; }, StepsLimit));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 // The preview's window procedure on a window of its own: every message gets
 // the default handling's answer, and closing or destroying ends the loop.
 #include "shell/Preview.h"
+#include "tests/support/Poll.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -40,10 +41,7 @@ TEST(PreviewProcedureTest, CreationAndPaintingGetTheDefaultHandling) {
     // Creation fails unless WM_NCCREATE is answered as the default does.
     const HWND window = MakeWindow();
     ASSERT_NE(window, 0u);
-    const auto limit = std::chrono::steady_clock::now() + ExposeLimit;
-    while (!PaintDue(window) && std::chrono::steady_clock::now() < limit) {
-    }
-    ASSERT_TRUE(PaintDue(window));
+    ASSERT_TRUE(PollUntil([&] { return PaintDue(window); }, ExposeLimit));
     const MSG paint{window, WM_PAINT, 0, 0, 0, {}};
     EXPECT_EQ(DispatchMessageA(&paint), 0);
     // The default handling validated the window.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/Poll.h"
 
+#include <QCoreApplication>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -19,6 +20,15 @@ bool PollUntil(const std::function<bool()> &done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(PollPeriod);
     }
     return true;
+}
+
+bool ServeUntil(const std::function<bool()> &done, std::chrono::milliseconds limit) {
+    return PollUntil(
+        [&done] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            return done();
+        },
+        limit);
 }
 
 std::string ReadLineBefore(int fd, std::chrono::steady_clock::time_point deadline) {

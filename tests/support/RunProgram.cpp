@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/RunProgram.h"
 
+#include "tests/support/Poll.h"
+
 #include <fstream>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 extern char **environ;
@@ -13,7 +14,6 @@ extern char **environ;
 namespace {
 
 constexpr auto ProgramTimeout = std::chrono::seconds(10);
-constexpr auto PollPeriod = std::chrono::milliseconds(5);
 // A status that is neither an exit nor a signal.
 constexpr int NotStarted = -1;
 
@@ -69,12 +69,8 @@ bool RunningProgram::Running() {
 }
 
 std::optional<ProgramResult> RunningProgram::WaitForEnd(std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (Running()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(PollPeriod);
-    }
+    if (!PollUntil([this] { return !Running(); }, limit))
+        return std::nullopt;
     return Result();
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // VerifyScreenSavePwd of PASSWORD.CPL.
 #include "platform/framework/Thread.h"
+#include "tests/support/Poll.h"
 #include "tests/syslib/SystemLibraryTest.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto WrongPasswordDelay = 1000ms;
-constexpr int ServeSliceMs = 10;
+constexpr auto ServeLimit = 10s;
 constexpr auto PromptOpenFor = 300ms;
 
 // What the hive may hold when no password counts as set.
@@ -186,8 +187,7 @@ TEST_F(SystemLibraryTest, SynchronizedCallsKeepRunningWhileThePromptIsOpen) {
     EXPECT_NE(FVerify(0), 0);
     // The thread may be waiting for a call to be served; serve until it ends.
     thread.RequestStop();
-    while (!thread.Finished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, ServeSliceMs);
+    EXPECT_TRUE(ServeUntil([&] { return thread.Finished(); }, ServeLimit));
     thread.WaitFor();
     EXPECT_GE(countWhenShown, 0);
     EXPECT_GT(countLater, countWhenShown);

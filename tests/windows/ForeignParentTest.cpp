@@ -3,13 +3,12 @@
 // them: placement, rectangles, destruction from outside, messages from
 // other processes and immediate drawing.
 #include "platform/framework/Graphics.h"
+#include "tests/support/Poll.h"
 #include "tests/windows/WindowFixture.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -23,7 +22,6 @@ constexpr std::uint32_t Black = 0x000000;
 constexpr std::uint32_t Red = 0xFF0000;
 constexpr TColor RedColour = 0x0000FF;
 constexpr auto ScreenLimit = std::chrono::seconds(20);
-constexpr auto ScreenPause = std::chrono::milliseconds(5);
 
 struct Rectangle {
     LONG Left, Top, Right, Bottom;
@@ -175,12 +173,7 @@ TEST_F(ForeignParentTest, DrawingOnTheWindowsContextShowsAtOnce) {
     canvas.FillRect(Rect(10, 20, 30, 25));
     // No message is dispatched from here on, only the application's events
     // are served: the fill reaches the screen by itself.
-    const auto limit = std::chrono::steady_clock::now() + ScreenLimit;
-    while (FDesk.RootPixel(BoxLeft + 29, BoxTop + 24) != Red &&
-           std::chrono::steady_clock::now() < limit) {
-        QCoreApplication::processEvents();
-        std::this_thread::sleep_for(ScreenPause);
-    }
+    ServeUntil([&] { return FDesk.RootPixel(BoxLeft + 29, BoxTop + 24) == Red; }, ScreenLimit);
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 29, BoxTop + 24), Red);
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 10, BoxTop + 20), Red);
     EXPECT_EQ(FDesk.RootPixel(BoxLeft + 30, BoxTop + 24), Black);

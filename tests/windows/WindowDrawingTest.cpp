@@ -4,20 +4,18 @@
 // pixels that the same copy into a bitmap gives, and a copy from the screen
 // shows what lay there, windows of other clients included.
 #include "platform/framework/Graphics.h"
+#include "tests/support/Poll.h"
 #include "tests/windows/WindowFixture.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <string>
-#include <thread>
 
 namespace {
 
 constexpr int WindowWidth = 160;
 constexpr int WindowHeight = 120;
 constexpr auto ScreenLimit = std::chrono::seconds(20);
-constexpr auto ScreenPause = std::chrono::milliseconds(5);
 constexpr TColor Red = 0x0000FF;
 constexpr TColor Green = 0x00FF00;
 constexpr TColor Blue = 0xFF0000;
@@ -56,17 +54,14 @@ protected:
     // Serves messages until the screen shows colour (0x00RRGGBB) at (x, y);
     // false when it never does.
     bool ShowsSoon(std::int16_t x, std::int16_t y, std::uint32_t colour) {
-        const auto limit = std::chrono::steady_clock::now() + ScreenLimit;
-        while (FDesk.RootPixel(x, y) != colour) {
-            if (std::chrono::steady_clock::now() > limit)
-                return false;
-            MSG msg;
-            while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
-                DispatchMessageA(&msg);
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(ScreenPause);
-        }
-        return true;
+        return ServeUntil(
+            [&] {
+                MSG msg;
+                while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE))
+                    DispatchMessageA(&msg);
+                return FDesk.RootPixel(x, y) == colour;
+            },
+            ScreenLimit);
     }
 
     HWND FWindow = 0;

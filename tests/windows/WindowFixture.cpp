@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/windows/WindowFixture.h"
 
+#include "tests/support/Poll.h"
+
 #include <algorithm>
 #include <chrono>
 #include <iterator>
-#include <thread>
 
 namespace {
 
 constexpr auto PumpLimit = std::chrono::seconds(20);
-constexpr auto PumpPause = std::chrono::milliseconds(5);
 
 LRESULT RecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Log().push_back(Logged{window, message, wParam, lParam});
@@ -46,18 +46,16 @@ std::vector<Logged> LogWithoutPainting() {
 }
 
 bool PumpUntil(const std::function<bool()> &done) {
-    const auto limit = std::chrono::steady_clock::now() + PumpLimit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > limit)
-            return false;
-        MSG msg;
-        while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        std::this_thread::sleep_for(PumpPause);
-    }
-    return true;
+    return PollUntil(
+        [&] {
+            MSG msg;
+            while (PeekMessageA(&msg, 0, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            return done();
+        },
+        PumpLimit);
 }
 
 void WindowTest::SetUp() {

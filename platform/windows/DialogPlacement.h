@@ -5,7 +5,7 @@
 // for a window of any process. Header-only, so that the stand-in system
 // libraries, which do not link the window layer, place theirs alike.
 #include "platform/drawing/ApplicationDisplay.h"
-#include "platform/windows/XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QDialog>
 #include <QEvent>

@@ -3,7 +3,7 @@
 
 // The application object and the X connection, inside the platform only.
 #include "platform/drawing/ApplicationDisplay.h"
-#include "platform/windows/XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "platform/windows/Display.h"
 #include "platform/windows/Input.h"
-#include "platform/windows/XcbReply.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QAbstractEventDispatcher>
 #include <QExposeEvent>

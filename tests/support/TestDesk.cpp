@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/support/TestDesk.h"
 
-#include "platform/windows/XcbReply.h"
+#include "platform/x11/XcbReply.h"
 #include "tests/support/RunProgram.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "platform/syslib/DialogHost.h"
 
 #include "platform/windows/DialogPlacement.h"
-#include "platform/windows/DisplayReach.h"
+#include "platform/x11/DisplayReach.h"
 
 TApplicationScope::TApplicationScope() {
     if (!QCoreApplication::instance()) {

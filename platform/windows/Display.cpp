@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/Display.h"
 
-#include "platform/windows/DisplayReach.h"
 #include "platform/windows/NativeEvents.h"
 #include "platform/windows/WindowContext.h"
+#include "platform/x11/DisplayReach.h"
 
 #include <QApplication>
 #include <QGuiApplication>

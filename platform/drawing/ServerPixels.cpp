@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/drawing/ServerPixels.h"
 
-#include "platform/drawing/ApplicationDisplay.h"
+#include "platform/x11/ApplicationDisplay.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // Where our dialogs stand: in front of everything, centred, and transient
 // for a window of any process. Header-only, so that the stand-in system
 // libraries, which do not link the window layer, place theirs alike.
-#include "platform/drawing/ApplicationDisplay.h"
+#include "platform/x11/ApplicationDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QDialog>

@@ -2,7 +2,7 @@
 #pragma once
 
 // The application object and the X connection, inside the platform only.
-#include "platform/drawing/ApplicationDisplay.h"
+#include "platform/x11/ApplicationDisplay.h"
 #include "platform/x11/XcbReply.h"
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "platform/session/ServerSaver.h"
 
 #include "platform/windows/Display.h"
+#include "platform/x11/Server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -3,6 +3,7 @@
 
 #include "platform/windows/Display.h"
 #include "platform/windows/Properties.h"
+#include "platform/x11/Server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

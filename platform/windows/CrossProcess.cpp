@@ -3,6 +3,7 @@
 
 #include "platform/windows/Display.h"
 #include "platform/windows/PlatformWindow.h"
+#include "platform/x11/Server.h"
 
 #include <QEventLoop>
 #include <QTimer>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/windows/Display.h"
 #include "platform/windows/Window.h"
+#include "platform/x11/Server.h"
 
 BOOL GetWindowRect(HWND window, RECT *rect) {
     if (!rect)

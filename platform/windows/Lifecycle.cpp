@@ -7,6 +7,7 @@
 #include "platform/windows/Timers.h"
 #include "platform/windows/User.h"
 #include "platform/windows/WindowClass.h"
+#include "platform/x11/Server.h"
 
 namespace {
 

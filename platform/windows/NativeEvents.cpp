@@ -3,10 +3,10 @@
 
 #include "platform/windows/CrossProcess.h"
 #include "platform/windows/DisabledWidgets.h"
-#include "platform/windows/Display.h"
 #include "platform/windows/Lifecycle.h"
 #include "platform/windows/OutsideMessages.h"
 #include "platform/windows/PlatformWindow.h"
+#include "platform/x11/Server.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/PlatformWindow.h"
 
-#include "platform/windows/Display.h"
 #include "platform/windows/Input.h"
+#include "platform/x11/Server.h"
 #include "platform/x11/XcbReply.h"
 
 #include <QAbstractEventDispatcher>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/Properties.h"
 
-#include "platform/windows/Display.h"
+#include "platform/x11/Server.h"
 
 #include <cstring>
 

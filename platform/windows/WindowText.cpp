@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "platform/windows/Display.h"
 #include "platform/windows/PlatformWindow.h"
 #include "platform/windows/Properties.h"
 #include "platform/windows/User.h"
+#include "platform/x11/Server.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/drawing/ServerPixels.h"
 
-#include "platform/x11/ApplicationDisplay.h"
+#include "platform/x11/Server.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,22 +21,13 @@ constexpr QRgb Opaque = 0xFF000000;
 // Room for the header of a PutImage request, in bytes.
 constexpr std::size_t PutImageHeader = 64;
 
-const xcb_screen_t *FindDisplayScreen(xcb_connection_t *connection) {
-    const xcb_window_t root = DisplayRoot(connection);
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
-         xcb_screen_next(&screens))
-        if (screens.data->root == root)
-            return screens.data;
-    return nullptr;
-}
-
 // The screen that DISPLAY names, looked up once per connection.
-const xcb_screen_t *DisplayScreen(xcb_connection_t *connection) {
+const xcb_screen_t *KnownScreen(xcb_connection_t *connection) {
     static xcb_connection_t *known = nullptr;
     static const xcb_screen_t *screen = nullptr;
     if (known != connection) {
         known = connection;
-        screen = FindDisplayScreen(connection);
+        screen = DisplayScreen(connection);
     }
     return screen;
 }
@@ -135,7 +126,7 @@ bool ServerDrawingAvailable() {
     xcb_connection_t *connection = ServerConnection();
     if (known != connection) {
         known = connection;
-        const xcb_screen_t *screen = connection ? DisplayScreen(connection) : nullptr;
+        const xcb_screen_t *screen = connection ? KnownScreen(connection) : nullptr;
         available = screen && TakesOurPixels(connection, *screen);
     }
     return available;
@@ -143,13 +134,13 @@ bool ServerDrawingAvailable() {
 
 ServerDrawable ServerRoot() {
     xcb_connection_t *connection = ServerConnection();
-    const xcb_screen_t *screen = connection ? DisplayScreen(connection) : nullptr;
+    const xcb_screen_t *screen = connection ? KnownScreen(connection) : nullptr;
     return screen ? screen->root : 0;
 }
 
 std::uint8_t ServerDepth() {
     xcb_connection_t *connection = ServerConnection();
-    const xcb_screen_t *screen = connection ? DisplayScreen(connection) : nullptr;
+    const xcb_screen_t *screen = connection ? KnownScreen(connection) : nullptr;
     return screen ? screen->root_depth : 0;
 }
 
@@ -296,5 +287,5 @@ void ServerFlush() {
 
 void ServerSync() {
     if (xcb_connection_t *connection = ServerConnection())
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        Sync(connection);
 }

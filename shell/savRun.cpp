@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "shell/savRun.h"
 
+#include "platform/kernel/Kernel.h"
 #include "platform/windows/User.h"
 #include "shell/Password.h"
+
+#include <cstdio>
 
 namespace {
 
 constexpr char FormCaption[] = "Full Screen - Screen Saver Window ";
 constexpr std::int32_t MouseAllowance = 6;
 constexpr std::uint32_t RefillPeriodMs = 2000;
+// A protected run that lost its window failed: whoever started it starts it
+// again.
+constexpr UINT WindowLostExitCode = 1;
 
 } // namespace
 
@@ -52,6 +58,12 @@ void TfrmFullScreen::WndProc(TMessage &message) {
     case WM_ERASEBKGND:
         WMEraseBkgnd(message);
         return;
+    case WM_CLOSE:
+        WMClose(message);
+        return;
+    case WM_DESTROY:
+        WMDestroy(message);
+        return;
     default:
         TForm::WndProc(message);
     }
@@ -94,6 +106,28 @@ void TfrmFullScreen::WMSysCommand(TMessage &message) {
     TForm::WndProc(message);
 }
 
+// A close request from another program (WM_CLOSE, SC_CLOSE, the window
+// manager's) while a password is required is one more request of the user's:
+// only the password ends the run.
+void TfrmFullScreen::WMClose(TMessage &message) {
+    if (!FClosing && PasswordRequired()) {
+        RequestClose();
+        return;
+    }
+    TForm::WndProc(message);
+}
+
+// Only another program destroys this window. While a password is required
+// that ends the run as a failure, at once and without the steps of a close,
+// so that nothing takes it for the user's own end.
+void TfrmFullScreen::WMDestroy(TMessage &message) {
+    if (!FClosing && PasswordRequired()) {
+        std::fputs("Tumblewick!: The saver's window was destroyed by another program.\n", stderr);
+        ExitProcess(WindowLostExitCode);
+    }
+    TForm::WndProc(message);
+}
+
 void TfrmFullScreen::WMKeyDown(TMessage &) {
     RequestClose();
 }
@@ -126,15 +160,19 @@ void TfrmFullScreen::Timer1Timer(TObject *) {
 }
 
 void TfrmFullScreen::RequestClose() {
-    // Input still queued after closing began changes nothing.
-    if (FClosing)
+    // Input still queued after closing began changes nothing, and a request
+    // while the password is asked for (from outside) opens no second prompt.
+    if (FClosing || FAsking)
         return;
     if (!PasswordRequired()) {
         CloseSaver();
         return;
     }
     ShowCursor(TRUE);
-    if (VerifyPassword(Handle()))
+    FAsking = true;
+    const bool accepted = VerifyPassword(Handle());
+    FAsking = false;
+    if (accepted)
         CloseSaver();
     FMouseAllowance = MouseAllowance;
     ShowCursor(FALSE);
@@ -145,8 +183,9 @@ void TfrmFullScreen::CloseSaver() {
     Close();
 }
 
-// A close from outside (WM_CLOSE, or the window destroyed) ends the saver
-// here; after CloseSaver there is nothing left to do.
+// A close from outside (WM_CLOSE, or the window destroyed) while no password
+// is required ends the saver here; after CloseSaver there is nothing left to
+// do.
 void TfrmFullScreen::FormClose(TObject *, TCloseAction &) {
     EndSaver();
 }

@@ -4,7 +4,9 @@
 // The full-screen saver: a borderless, topmost window the size of the
 // screen on which the animation runs, with the cursor hidden. A key, a
 // mouse button or a burst of mouse movement asks it to close, after the
-// password check where the user's settings require one.
+// password check where the user's settings require one. While a password is
+// required, a close request from another program counts as such a request,
+// and the loss of the window ends the process with a failure.
 #include "platform/framework/Form.h"
 #include "platform/framework/Timer.h"
 #include "saver/savBase.h"
@@ -36,6 +38,8 @@ private:
     void WMKeyDown(TMessage &message);
     void WMSysKeyDown(TMessage &message);
     void WMEraseBkgnd(TMessage &message);
+    void WMClose(TMessage &message);
+    void WMDestroy(TMessage &message);
 
     void RequestClose();
     void CloseSaver();
@@ -51,4 +55,6 @@ private:
     // when the animation could not be created and the saver must still
     // close on input.
     bool FClosing = false;
+    // Set while the password is asked for.
+    bool FAsking = false;
 };

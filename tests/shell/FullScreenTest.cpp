@@ -185,15 +185,27 @@ TEST_F(FullScreenTest, EraseIsAnsweredOneAndNeverPaintsTheFormColour) {
 }
 
 TEST_F(FullScreenTest, CloseFromOutsideEndsTheRunAndLaterInputChangesNothing) {
-    RequirePassword("0");
+    StoreUsePassword(0);
     Start();
     Send(WM_CLOSE);
     EXPECT_TRUE(Ending());
     EXPECT_EQ(CursorCount(), 0);
     Send(WM_KEYDOWN);
     Send(WM_LBUTTONDOWN);
-    EXPECT_EQ(Checks(), 0u);
     EXPECT_EQ(CursorCount(), 0);
+}
+
+// While a password is required a close request from outside is one more
+// request of the user's: the password is asked for, and a wrong one leaves
+// the saver running.
+TEST_F(FullScreenTest, CloseFromOutsideWithAPasswordOnlyAsksForIt) {
+    RequirePassword("0");
+    Start();
+    Send(WM_CLOSE);
+    Send(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_FALSE(Ending());
+    EXPECT_EQ(Checks(), 2u);
+    EXPECT_EQ(CursorCount(), -1);
 }
 
 struct WindowEnd {

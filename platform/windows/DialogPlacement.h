@@ -26,11 +26,12 @@ inline bool BypassingTopmostShows() {
     });
 }
 
-// Gives a dialog that bypasses the window manager the keyboard, which no
-// window manager hands to it: the input focus when it shows, and a grab of
-// the keyboard once it is on the screen, so that no key binding of the
-// window manager takes the keys away. The server ends the grab when the
-// dialog goes.
+// Gives a dialog that bypasses the window manager the input focus when it
+// shows, which no window manager hands to it. The topmost window behind it
+// holds the keyboard and the pointer for the whole process, so that no key
+// binding of the window manager takes the keys away; a grab of the dialog's
+// own would replace that one and end with the dialog, leaving the keyboard
+// to anyone for a moment.
 class TKeyboardTaker final : public QObject {
 public:
     explicit TKeyboardTaker(QDialog &dialog) : QObject(&dialog), FDialog(dialog) {
@@ -38,13 +39,8 @@ public:
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override {
-        if (watched == &FDialog && event->type() == QEvent::Show) {
+        if (watched == &FDialog && event->type() == QEvent::Show)
             FDialog.activateWindow();
-            FDialog.windowHandle()->installEventFilter(this);
-        } else if (watched == FDialog.windowHandle() && event->type() == QEvent::Expose &&
-                   FDialog.windowHandle()->isExposed()) {
-            FDialog.windowHandle()->setKeyboardGrabEnabled(true);
-        }
         return false;
     }
 

@@ -101,7 +101,7 @@ HWND CreateWindowExA(DWORD exStyle, const char *className, const char *windowNam
     if (style & WS_DISABLED)
         EnableWindow(handle, FALSE);
     if (style & WS_VISIBLE)
-        window->show();
+        window->Show(true);
     return handle;
 }
 
@@ -122,7 +122,7 @@ BOOL ShowWindow(HWND handle, int command) {
     if (!window)
         return FALSE;
     const BOOL wasVisible = window->isVisible() ? TRUE : FALSE;
-    window->setVisible(command != SW_HIDE);
+    window->Show(command != SW_HIDE);
     return wasVisible;
 }
 

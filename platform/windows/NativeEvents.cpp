@@ -36,6 +36,7 @@ public:
         FReplyAtom = reply;
         FDisabledAtom = disabled;
     }
+    void SetRoot(xcb_window_t root) { FRoot = root; }
 
     bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override {
         if (eventType != "xcb_generic_event_t")
@@ -53,6 +54,12 @@ public:
             return false;
         case XCB_FOCUS_OUT:
             OnFocusOut(*reinterpret_cast<const xcb_focus_out_event_t *>(event));
+            return false;
+        case XCB_FOCUS_IN:
+            OnFocusIn(*reinterpret_cast<const xcb_focus_in_event_t *>(event));
+            return false;
+        case XCB_CONFIGURE_NOTIFY:
+            OnConfigured(*reinterpret_cast<const xcb_configure_notify_event_t *>(event));
             return false;
         case XCB_CLIENT_MESSAGE:
             return OnClientMessage(*reinterpret_cast<const xcb_client_message_event_t *>(event));
@@ -90,9 +97,25 @@ private:
         });
     }
 
+    // The server reports the end of a keyboard grab as a move of the focus;
+    // whatever ended it, the windows that take all input take it again.
+    static void OnUngrab() {
+        Later([] {
+            for (PlatformWindow *window : PlatformWindows())
+                window->KeepInput();
+        });
+    }
+
+    static void OnFocusIn(const xcb_focus_in_event_t &event) {
+        if (event.mode == XCB_NOTIFY_MODE_UNGRAB)
+            OnUngrab();
+    }
+
     // One of ours lost the input focus. The moves that a grab makes, and
     // those between a window and its children, leave the focus where it is.
     static void OnFocusOut(const xcb_focus_out_event_t &event) {
+        if (event.mode == XCB_NOTIFY_MODE_UNGRAB)
+            OnUngrab();
         if (event.mode == XCB_NOTIFY_MODE_GRAB || event.mode == XCB_NOTIFY_MODE_UNGRAB ||
             event.detail == XCB_NOTIFY_DETAIL_INFERIOR || event.detail == XCB_NOTIFY_DETAIL_POINTER)
             return;
@@ -101,6 +124,17 @@ private:
             if (PlatformWindow *window = FindPlatformWindow(id))
                 window->KeepFocus();
         });
+    }
+
+    // The screen changed its size (a new mode, a monitor added or taken
+    // away). Followed at once, not later: what the screen gained must not
+    // show another window for longer than a frame.
+    void OnConfigured(const xcb_configure_notify_event_t &event) const {
+        if (event.window != FRoot || event.event != FRoot)
+            return;
+        const QSize screen(event.width, event.height);
+        for (PlatformWindow *window : PlatformWindows())
+            window->FollowScreen(screen);
     }
 
     // Delivered as if sent to the window: data[0..2] are message, wParam and
@@ -146,6 +180,7 @@ private:
     xcb_atom_t FMessageAtom = XCB_ATOM_NONE;
     xcb_atom_t FReplyAtom = XCB_ATOM_NONE;
     xcb_atom_t FDisabledAtom = XCB_ATOM_NONE;
+    xcb_window_t FRoot = XCB_WINDOW_NONE;
 };
 
 } // namespace
@@ -162,5 +197,9 @@ void InstallNativeEvents() {
     filter.SetAtoms(InternAtom(connection, MessageAtomName, false),
                     InternAtom(connection, ReplyAtomName, false),
                     InternAtom(connection, DisabledPropertyName, false));
+    // The root's changes of size, and the end of a grab on it.
+    const xcb_window_t root = DisplayRoot(connection);
+    filter.SetRoot(root);
+    SelectEvents(connection, root, XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_FOCUS_CHANGE);
     application->installNativeEventFilter(&filter);
 }

@@ -21,6 +21,17 @@ constexpr WPARAM SIZE_RESTORED = 0;
 // One display frame at 60 Hz: changes within it reach the screen together.
 constexpr qint64 FrameMs = 16;
 
+// The black pixel of the screen whose root DISPLAY names.
+std::uint32_t BlackPixel(xcb_connection_t *connection) {
+    const xcb_window_t root = DisplayRoot(connection);
+    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
+         xcb_screen_next(&screens)) {
+        if (screens.data->root == root)
+            return screens.data->black_pixel;
+    }
+    return 0;
+}
+
 Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
     Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
     if (!child && (style & WS_POPUP))
@@ -74,18 +85,57 @@ void PlatformWindow::KeepOnTop() {
         raise();
 }
 
+void PlatformWindow::Show(bool visible) {
+    if (!FInputHold) {
+        setVisible(visible);
+        return;
+    }
+    FShowWhenHeld = visible;
+    // Once both grabs are held, the hold maps the window; no key typed after
+    // the map can reach a window below.
+    if (visible) {
+        FInputHold->Take();
+        return;
+    }
+    FInputHold->Release();
+    setVisible(false);
+}
+
 void PlatformWindow::KeepMapped() {
     // Hidden by the program, it stays hidden.
-    if (!TakesAllInput() || !isVisible() || FEnding)
+    if (!FInputHold || !isVisible() || FEnding)
         return;
     xcb_connection_t *connection = ApplicationConnection();
     if (!connection)
         return;
+    // The grab that kept the pointer inside the window went with the map.
+    FInputHold->SetShown(false);
     xcb_map_window(connection, FHandle);
     xcb_flush(connection);
     // Mapped, it lies on top; a modal dialog of ours belongs in front of it.
     if (QWindow *modal = QGuiApplication::modalWindow())
         modal->raise();
+}
+
+void PlatformWindow::KeepInput() {
+    if (FInputHold && !FEnding)
+        FInputHold->Check();
+}
+
+void PlatformWindow::FollowScreen(const QSize &screen) {
+    if (!FInputHold || FEnding || FDeviceGeometry == QRect(QPoint(0, 0), screen))
+        return;
+    xcb_connection_t *connection = ApplicationConnection();
+    if (!connection)
+        return;
+    FDeviceGeometry = QRect(QPoint(0, 0), screen);
+    const std::uint32_t place[] = {0, 0, static_cast<std::uint32_t>(screen.width()),
+                                   static_cast<std::uint32_t>(screen.height())};
+    xcb_configure_window(connection, FHandle,
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH |
+                             XCB_CONFIG_WINDOW_HEIGHT,
+                         place);
+    xcb_flush(connection);
 }
 
 void PlatformWindow::KeepFocus() {
@@ -108,15 +158,6 @@ void PlatformWindow::TakeFocus() {
     // that moved the focus since, at a later time, would otherwise keep it.
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, FHandle, XCB_CURRENT_TIME);
     xcb_flush(connection);
-}
-
-void PlatformWindow::Grab(bool grab) {
-    if (!TakesAllInput() || FEnding)
-        return;
-    if (grab)
-        TakeFocus();
-    setKeyboardGrabEnabled(grab);
-    setMouseGrabEnabled(grab);
 }
 
 void PlatformWindow::SetDeviceGeometry(const QRect &rect) {
@@ -156,11 +197,21 @@ void PlatformWindow::Create() {
                                  XCB_CONFIG_WINDOW_HEIGHT,
                              place);
     }
-    // Without a window manager a window mapped later covers this one; the
-    // notice of being covered lets it rise again.
     if (TakesAllInput()) {
-        if (xcb_connection_t *connection = ApplicationConnection())
+        if (xcb_connection_t *connection = ApplicationConnection()) {
+            // Without a window manager a window mapped later covers this
+            // one; the notice of being covered lets it rise again.
             SelectEvents(connection, FHandle, XCB_EVENT_MASK_VISIBILITY_CHANGE);
+            // The server paints a window that covers the screen black the
+            // moment it maps or grows, before the first paint of its own:
+            // what was on the screen before never shows through it.
+            const std::uint32_t black = BlackPixel(connection);
+            xcb_change_window_attributes(connection, FHandle, XCB_CW_BACK_PIXEL, &black);
+            FInputHold = std::make_unique<InputHold>(FHandle, [this] {
+                if (FShowWhenHeld && !isVisible() && !FEnding)
+                    setVisible(true);
+            });
+        }
     }
     ResizeSurface();
 }
@@ -216,6 +267,13 @@ void PlatformWindow::Flush(const QRect &rect) {
 void PlatformWindow::Validate() {
     FNeedsPaint = false;
     FlushPending();
+    if (!FInputHold || !isExposed() || FEnding)
+        return;
+    // What the paint drew is on the screen before anyone is told it shows.
+    if (FOnServer && !FInputHold->Shown())
+        ServerSync();
+    FFrameShown = true;
+    FInputHold->SetShown(true);
 }
 
 void PlatformWindow::FlushPending() {
@@ -269,11 +327,15 @@ void PlatformWindow::ReportSize(const QSize &deviceSize) {
 }
 
 bool PlatformWindow::event(QEvent *event) {
-    // A modal dialog of ours in front needs the input while it is open.
-    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
-        Grab(event->type() == QEvent::WindowUnblocked && isExposed());
-        KeepOnTop();
+    // The grabs stay while a modal dialog of ours is in front, which gets
+    // its input as usual; once it has gone, they may have gone with it.
+    if (event->type() == QEvent::WindowUnblocked && FInputHold && !FEnding) {
+        if (isExposed())
+            TakeFocus();
+        FInputHold->Check();
     }
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        KeepOnTop();
     if (event->type() != QEvent::Close)
         return QWindow::event(event);
     // The window manager's close request. Qt may go on to close the window
@@ -288,8 +350,8 @@ bool PlatformWindow::event(QEvent *event) {
 void PlatformWindow::exposeEvent(QExposeEvent *) {
     if (!isExposed())
         return;
-    if (!QGuiApplication::modalWindow())
-        Grab(true);
+    if (FInputHold && !FEnding && !QGuiApplication::modalWindow())
+        TakeFocus();
     FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : size()));
     FNeedsPaint = true;
     FNeedsErase = true;
@@ -299,14 +361,18 @@ void PlatformWindow::resizeEvent(QResizeEvent *) {
     ResizeSurface();
 }
 
+bool PlatformWindow::TakesInputNow() const {
+    return !Disabled() && !FEnding && (!FInputHold || FFrameShown);
+}
+
 void PlatformWindow::keyPressEvent(QKeyEvent *event) {
-    if (Disabled() || FEnding)
+    if (!TakesInputNow())
         return;
     PostMessageA(Handle(), KeyMessage(*event), VirtualKey(*event), KeyData(*event));
 }
 
 void PlatformWindow::PostMouse(UINT message, const QMouseEvent &event) {
-    if (Disabled() || FEnding)
+    if (!TakesInputNow())
         return;
     PostMessageA(Handle(), message, MouseKeys(event), MousePosition(event, devicePixelRatio()));
 }

@@ -4,6 +4,7 @@
 // The Qt window behind each HWND of ours, and the table that finds it.
 #include "platform/drawing/ServerPixels.h"
 #include "platform/windows/ChangedArea.h"
+#include "platform/windows/InputHold.h"
 #include "platform/windows/Window.h"
 
 #include <QBackingStore>
@@ -34,11 +35,21 @@ public:
     // A topmost popup stays above every other window and takes all input,
     // unless a modal dialog of ours is in front of it.
     bool TakesAllInput() const;
+    // Shows or hides the window. One that takes all input first takes the
+    // keyboard and the pointer, and is mapped only once it holds both.
+    void Show(bool visible);
     // Raises a window that takes all input and has been covered.
     void KeepOnTop();
     // Maps again a window that takes all input and that another client has
-    // unmapped; its exposure then takes the grabs back.
+    // unmapped, and takes the grabs again, which may have gone with it.
     void KeepMapped();
+    // Takes the grabs of a window that takes all input again, when the
+    // server reports that a grab ended.
+    void KeepInput();
+    // Resizes a window that takes all input and covers the screen to the
+    // screen's new size, at once: what the screen gained shows the window's
+    // background from then on.
+    void FollowScreen(const QSize &screen);
     // Takes the input focus back for a window that takes all input, when
     // another client (a window manager falling back, say) has moved it to a
     // window that is not ours.
@@ -99,8 +110,9 @@ private:
     void FlushPending();
     // Sends WM_SIZE when the size differs from the one last reported.
     void ReportSize(const QSize &deviceSize);
-    // Grabs the keyboard and the pointer, or lets them go.
-    void Grab(bool grab);
+    // Input reaches the procedure: the window is enabled, not ending, and
+    // shows its first frame when it takes all input.
+    bool TakesInputNow() const;
     // Gives the window the input focus, past the window manager.
     void TakeFocus();
     void PostMouse(UINT message, const QMouseEvent &event);
@@ -123,6 +135,13 @@ private:
     bool FNeedsPaint = false;
     bool FNeedsErase = false;
     bool FEnding = false;
+    // For a window that takes all input: its grabs, and whether it is to be
+    // mapped once it holds them.
+    std::unique_ptr<InputHold> FInputHold;
+    bool FShowWhenHeld = false;
+    // Set once the first paint is done and on the screen. Input before it
+    // is dropped: it was given to a screen that did not show this window.
+    bool FFrameShown = false;
 };
 
 // The window of ours with that handle, or null.

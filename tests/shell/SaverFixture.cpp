@@ -35,8 +35,9 @@ std::pair<std::uint32_t, std::int64_t> CommonestColour(const ScreenPixels &grab)
     std::unordered_map<std::uint32_t, std::int64_t> counts;
     for (const std::uint32_t pixel : grab.Pixels)
         ++counts[pixel];
-    const auto commonest = std::max_element(
-        counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second < b.second; });
+    const auto commonest =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
     if (commonest == counts.end())
         return {Black, 0};
     return {commonest->first, commonest->second};
@@ -77,12 +78,13 @@ xcb_window_t SaverTest::WaitForDialogInFront(const char *title,
             const auto place = FDesk.ScreenGeometry(dialog);
             if (!place)
                 return false;
-            const ScreenPixels shown = FDesk.Grab(
-                static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
-                static_cast<std::uint16_t>(place->Width), static_cast<std::uint16_t>(place->Height));
+            const ScreenPixels shown =
+                FDesk.Grab(static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
+                           static_cast<std::uint16_t>(place->Width),
+                           static_cast<std::uint16_t>(place->Height));
             const auto [colour, count] = CommonestColour(shown);
-            return 2 * count >= static_cast<std::int64_t>(shown.Pixels.size()) &&
-                   colour != Black && std::find(hidden.begin(), hidden.end(), colour) == hidden.end();
+            return 2 * count >= static_cast<std::int64_t>(shown.Pixels.size()) && colour != Black &&
+                   std::find(hidden.begin(), hidden.end(), colour) == hidden.end();
         },
         WindowLimit);
     EXPECT_TRUE(inFront) << "no dialog \"" << title << "\" in front on the screen; seen: " << seen;
@@ -109,9 +111,11 @@ void SaverTest::WaitUntilSaverTakesInput() {
             const bool viewable = FDesk.Viewable(FSaver);
             const xcb_window_t topmost = FDesk.TopmostTopLevel();
             const xcb_window_t focus = FDesk.FocusWindow();
+            const auto input = FDesk.Cardinal(FSaver, InputProperty);
             seen = "viewable " + std::to_string(viewable) + ", topmost " + std::to_string(topmost) +
-                   ", focus " + std::to_string(focus);
-            return viewable && topmost == FSaver && focus == FSaver;
+                   ", focus " + std::to_string(focus) + ", input " +
+                   (input ? std::to_string(*input) : "none");
+            return viewable && topmost == FSaver && focus == FSaver && input == InputHeld;
         },
         WindowLimit))
         << "the saver " << FSaver

@@ -9,6 +9,11 @@
 #include <chrono>
 
 inline constexpr char SaverCaption[] = "Full Screen - Screen Saver Window ";
+// What the saver's window says of its input: wanted, or held with the
+// window on the screen.
+inline constexpr char InputProperty[] = "_TUMBLEWICK_INPUT";
+inline constexpr std::uint32_t InputWanted = 1;
+inline constexpr std::uint32_t InputHeld = 2;
 
 // The desktops the saver is tried on: a bare X server, and one that a
 // stacking window manager manages.
@@ -25,7 +30,7 @@ public:
     // when it was first seen (FCreated).
     void StartSaver();
     // Waits until the saver's window is viewable, the topmost window on
-    // the screen and holds the input focus.
+    // the screen, holds the input focus and says that it holds the input.
     void WaitUntilSaverTakesInput();
     // Starts the saver and waits until it takes input.
     void StartSaverForInput();
@@ -50,8 +55,7 @@ public:
     // its rectangle is one colour, and not black nor any of hidden (the
     // colours of what it should cover). The dialog's window, or
     // XCB_WINDOW_NONE (and a failure).
-    xcb_window_t WaitForDialogInFront(const char *title,
-                                      const std::vector<std::uint32_t> &hidden);
+    xcb_window_t WaitForDialogInFront(const char *title, const std::vector<std::uint32_t> &hidden);
 
     // A message from another program, or the window manager's close request.
     void SendToSaver(std::uint32_t message, std::uint32_t wParam);

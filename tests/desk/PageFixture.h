@@ -26,7 +26,6 @@ inline constexpr int BoxWidth = 152;
 inline constexpr int BoxHeight = 112;
 
 inline constexpr std::uint32_t KeyEscape = 0xFF1B;
-inline constexpr std::uint32_t KeyTab = 0xFF09;
 inline constexpr std::uint32_t KeyUp = 0xFF52;
 inline constexpr std::uint32_t KeyDown = 0xFF54;
 

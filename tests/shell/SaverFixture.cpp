@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/shell/SaverFixture.h"
 
+#include "platform/registry/Registry.h"
 #include "tests/support/Poll.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <ostream>
+#include <sodium.h>
 #include <thread>
 #include <unordered_map>
 
@@ -29,6 +32,10 @@ constexpr std::int16_t MoveTop = 300;
 constexpr std::int16_t MoveStep = 7;
 
 constexpr std::uint32_t Black = 0x000000;
+
+constexpr char DesktopKey[] = "Control Panel\\desktop";
+constexpr char UsePasswordValue[] = "ScreenSaveUsePassword";
+constexpr char HashValue[] = "ScreenSave_Data";
 
 // The colour that most pixels of grab have, and how many have it.
 std::pair<std::uint32_t, std::int64_t> CommonestColour(const ScreenPixels &grab) {
@@ -169,6 +176,48 @@ void SaverTest::PressKey(std::uint32_t key, std::uint32_t modifier) {
     FDesk.TapKey(key);
     if (held)
         FDesk.FakeKey(held, false);
+}
+
+void SaverTest::RequirePassword(const char *password) {
+    StoreDword(DesktopKey, UsePasswordValue, 1);
+    ASSERT_GE(sodium_init(), 0);
+    char hash[crypto_pwhash_STRBYTES];
+    ASSERT_EQ(crypto_pwhash_str(hash, password, std::strlen(password),
+                                crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                crypto_pwhash_MEMLIMIT_INTERACTIVE),
+              0);
+    StoreText(DesktopKey, HashValue, hash);
+}
+
+xcb_window_t SaverTest::OpenPrompt(const std::vector<std::uint32_t> &hidden) {
+    PressKey('a');
+    return WaitForDialogInFront(PromptTitle, hidden);
+}
+
+void SaverTest::TypeLine(const std::string &text) {
+    for (const char c : text)
+        FDesk.TapKey(static_cast<unsigned char>(c));
+    FDesk.TapKey(KeyReturn);
+}
+
+ScreenPixels SaverTest::ScreenBeside(xcb_window_t prompt) {
+    ScreenPixels screen = FDesk.Grab(0, 0, ScreenWidth, ScreenHeight);
+    const auto geometry = FDesk.ScreenGeometry(prompt);
+    if (!geometry)
+        return screen;
+    const std::int32_t outer = 2 * geometry->Border;
+    for (std::int32_t y = std::max(geometry->Y, 0);
+         y < std::min(geometry->Y + geometry->Height + outer, ScreenHeight); ++y) {
+        for (std::int32_t x = std::max(geometry->X, 0);
+             x < std::min(geometry->X + geometry->Width + outer, ScreenWidth); ++x)
+            screen.Pixels[static_cast<std::size_t>(y * ScreenWidth + x)] = 0;
+    }
+    return screen;
+}
+
+bool SaverTest::PictureMovesBeside(xcb_window_t prompt) {
+    const ScreenPixels first = ScreenBeside(prompt);
+    return PollUntil([&] { return ScreenBeside(prompt) != first; }, WindowLimit);
 }
 
 void SaverTest::SendToSaver(std::uint32_t message, std::uint32_t wParam) {

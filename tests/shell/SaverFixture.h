@@ -14,6 +14,7 @@ inline constexpr char SaverCaption[] = "Full Screen - Screen Saver Window ";
 inline constexpr char InputProperty[] = "_TUMBLEWICK_INPUT";
 inline constexpr std::uint32_t InputWanted = 1;
 inline constexpr std::uint32_t InputHeld = 2;
+inline constexpr char PromptTitle[] = "Screen Saver";
 
 // The desktops the saver is tried on: a bare X server, and one that a
 // stacking window manager manages.
@@ -56,6 +57,21 @@ public:
     // colours of what it should cover). The dialog's window, or
     // XCB_WINDOW_NONE (and a failure).
     xcb_window_t WaitForDialogInFront(const char *title, const std::vector<std::uint32_t> &hidden);
+
+    // Has the desktop settings require password, stored as the system's
+    // password library stores it.
+    void RequirePassword(const char *password);
+    // A key on the saver opens the prompt, in front of the saver, on the
+    // screen and with the input focus; the prompt's window, or
+    // XCB_WINDOW_NONE (and a failure). hidden as for WaitForDialogInFront.
+    xcb_window_t OpenPrompt(const std::vector<std::uint32_t> &hidden);
+    // Types text and Return.
+    void TypeLine(const std::string &text);
+    // The screen with the prompt's rectangle blanked, so that its blinking
+    // caret does not count as motion.
+    ScreenPixels ScreenBeside(xcb_window_t prompt);
+    // The screen beside the prompt changes, as a moving picture changes it.
+    bool PictureMovesBeside(xcb_window_t prompt);
 
     // A message from another program, or the window manager's close request.
     void SendToSaver(std::uint32_t message, std::uint32_t wParam);

@@ -49,6 +49,7 @@ struct ClientMessage {
 inline constexpr std::uint32_t KeyReturn = 0xFF0D;
 inline constexpr std::uint32_t KeyF10 = 0xFFC7;
 inline constexpr std::uint32_t KeyAltLeft = 0xFFE9;
+inline constexpr std::uint32_t KeyTab = 0xFF09;
 
 class TestDesk {
 public:

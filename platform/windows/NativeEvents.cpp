@@ -58,6 +58,10 @@ public:
         case XCB_FOCUS_IN:
             OnFocusIn(*reinterpret_cast<const xcb_focus_in_event_t *>(event));
             return false;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            ToWindowHoldingInput(*static_cast<xcb_key_press_event_t *>(message));
+            return false;
         case XCB_CONFIGURE_NOTIFY:
             OnConfigured(*reinterpret_cast<const xcb_configure_notify_event_t *>(event));
             return false;
@@ -124,6 +128,20 @@ private:
             if (PlatformWindow *window = FindPlatformWindow(id))
                 window->KeepFocus();
         });
+    }
+
+    // A key that the keyboard grab brings to the root, since the focus lies
+    // on another client's window, belongs to the window holding the input,
+    // wherever the focus is; the toolkit then handles it as that window's.
+    void ToWindowHoldingInput(xcb_key_press_event_t &event) const {
+        if (event.event != FRoot)
+            return;
+        for (const PlatformWindow *window : PlatformWindows()) {
+            if (window->HoldsInput()) {
+                event.event = window->Handle();
+                return;
+            }
+        }
     }
 
     // The screen changed its size (a new mode, a monitor added or taken

@@ -43,6 +43,8 @@ public:
     // Maps again a window that takes all input and that another client has
     // unmapped, and takes the grabs again, which may have gone with it.
     void KeepMapped();
+    // Takes all input, holds the grabs and is on the screen.
+    bool HoldsInput() const { return FInputHold && FInputHold->Held() && isVisible() && !FEnding; }
     // Takes the grabs of a window that takes all input again, when the
     // server reports that a grab ended.
     void KeepInput();

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <functional>
 #include <sys/wait.h>
-#include <thread>
 
 namespace {
 
@@ -20,8 +19,6 @@ using namespace std::chrono_literals;
 constexpr char Password[] = "sesame42";
 constexpr std::uint32_t PictureColour = 0x00FF40;
 constexpr std::uint32_t DesktopColour = 0x3060A0;
-// Keys of a flood come this far apart.
-constexpr auto FloodSpacing = 2ms;
 // The flood goes on this long after the saver holds the input.
 constexpr auto FloodAfterHeld = 500ms;
 // A grab not had for this long is reported.
@@ -49,7 +46,6 @@ protected:
         std::optional<Clock::time_point> heldSince;
         while (Clock::now() < limit && (!heldSince || Clock::now() - *heldSince < FloodAfterHeld)) {
             FDesk.TapKey('a');
-            std::this_thread::sleep_for(FloodSpacing);
             const std::vector<RecordedEvent> events = FOther.Take();
             received.insert(received.end(), events.begin(), events.end());
             if (FSaver == XCB_WINDOW_NONE)

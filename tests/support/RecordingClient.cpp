@@ -2,6 +2,7 @@
 #include "tests/support/RecordingClient.h"
 
 #include "platform/x11/XcbReply.h"
+#include "tests/support/TestDesk.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,14 +24,7 @@ RecordingClient::~RecordingClient() {
 }
 
 void RecordingClient::Connect() {
-    int screenNumber = 0;
-    FConnection = xcb_connect(nullptr, &screenNumber);
-    ASSERT_EQ(xcb_connection_has_error(FConnection), 0) << "no X display";
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-    for (int i = 0; i < screenNumber; ++i)
-        xcb_screen_next(&screens);
-    ASSERT_GT(screens.rem, 0);
-    FRoot = screens.data->root;
+    ConnectToDisplay(FConnection, FRoot);
 }
 
 xcb_window_t RecordingClient::CreateWindow(std::int16_t x, std::int16_t y, std::uint16_t width,

@@ -32,15 +32,19 @@ TestDesk::~TestDesk() {
         xcb_disconnect(FConnection);
 }
 
-void TestDesk::Connect() {
+void ConnectToDisplay(xcb_connection_t *&connection, xcb_window_t &root) {
     int screenNumber = 0;
-    FConnection = xcb_connect(nullptr, &screenNumber);
-    ASSERT_EQ(xcb_connection_has_error(FConnection), 0) << "no X display";
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+    connection = xcb_connect(nullptr, &screenNumber);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "no X display";
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; i < screenNumber; ++i)
         xcb_screen_next(&screens);
     ASSERT_GT(screens.rem, 0);
-    FRoot = screens.data->root;
+    root = screens.data->root;
+}
+
+void TestDesk::Connect() {
+    ConnectToDisplay(FConnection, FRoot);
 }
 
 void TestDesk::Check(xcb_void_cookie_t cookie, const std::string &what) {

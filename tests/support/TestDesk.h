@@ -51,6 +51,10 @@ inline constexpr std::uint32_t KeyF10 = 0xFFC7;
 inline constexpr std::uint32_t KeyAltLeft = 0xFFE9;
 inline constexpr std::uint32_t KeyTab = 0xFF09;
 
+// Connects to the display that DISPLAY names and finds the root of its
+// screen; fails the test (fatally) when the display cannot be reached.
+void ConnectToDisplay(xcb_connection_t *&connection, xcb_window_t &root);
+
 class TestDesk {
 public:
     TestDesk() = default;

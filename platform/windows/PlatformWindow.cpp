@@ -108,7 +108,8 @@ void PlatformWindow::KeepMapped() {
     xcb_connection_t *connection = ApplicationConnection();
     if (!connection)
         return;
-    // The grab that kept the pointer inside the window went with the map.
+    // The grab that kept the pointer inside the window ended when it was
+    // unmapped.
     FInputHold->SetShown(false);
     xcb_map_window(connection, FHandle);
     xcb_flush(connection);
@@ -214,6 +215,14 @@ void PlatformWindow::Create() {
         }
     }
     ResizeSurface();
+}
+
+bool PlatformWindow::BeginEnd() {
+    if (std::exchange(FEnding, true))
+        return false;
+    if (FInputHold)
+        FInputHold->Release();
+    return true;
 }
 
 QWindow *PlatformWindow::ForeignParent() const {

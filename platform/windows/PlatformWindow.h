@@ -81,8 +81,9 @@ public:
     void Validate();
     bool TakeErase() { return std::exchange(FNeedsErase, false); }
 
-    // Set once destruction has begun, so that WM_DESTROY comes only once.
-    bool BeginEnd() { return !std::exchange(FEnding, true); }
+    // Set once destruction has begun, so that WM_DESTROY comes only once;
+    // the window lets go of the input it held.
+    bool BeginEnd();
 
     // The foreign window that this child lies in, or null.
     QWindow *ForeignParent() const;

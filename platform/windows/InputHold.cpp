@@ -39,8 +39,10 @@ InputHold::InputHold(xcb_window_t window, std::function<void()> onHeld)
     : FWindow(window), FOnHeld(std::move(onHeld)) {
     FRetry.setInterval(RetryMs);
     QObject::connect(&FRetry, &QTimer::timeout, this, [this] { Check(); });
-    if (xcb_connection_t *connection = ApplicationConnection())
+    if (xcb_connection_t *connection = ApplicationConnection()) {
+        FRoot = DisplayRoot(connection);
         WriteCardinal(connection, FWindow, InputPropertyName, InputWanted);
+    }
 }
 
 InputHold::~InputHold() {
@@ -108,13 +110,12 @@ bool InputHold::Grab() {
     xcb_connection_t *connection = ApplicationConnection();
     if (!connection)
         return false;
-    const xcb_window_t root = DisplayRoot(connection);
     // A grab of our own is replaced by a new one, never refused: asking
     // again is how a grab is known to be still held.
-    const auto keyboard = xcb_grab_keyboard(connection, 1, root, XCB_CURRENT_TIME,
+    const auto keyboard = xcb_grab_keyboard(connection, 1, FRoot, XCB_CURRENT_TIME,
                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     const auto pointer = xcb_grab_pointer(
-        connection, 1, root, PointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+        connection, 1, FRoot, PointerEvents, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
         FShown ? FWindow : xcb_window_t{XCB_WINDOW_NONE}, XCB_CURSOR_NONE, XCB_CURRENT_TIME);
     FKeyboard = Granted(connection, keyboard);
     FPointer = Granted(connection, pointer);

@@ -50,6 +50,7 @@ private:
     void ReportIfLong();
 
     xcb_window_t FWindow;
+    xcb_window_t FRoot = XCB_WINDOW_NONE;
     std::function<void()> FOnHeld;
     QTimer FRetry;
     // Since when the grabs have been wanted and not both held.

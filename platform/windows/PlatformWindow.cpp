@@ -21,17 +21,6 @@ constexpr WPARAM SIZE_RESTORED = 0;
 // One display frame at 60 Hz: changes within it reach the screen together.
 constexpr qint64 FrameMs = 16;
 
-// The black pixel of the screen whose root DISPLAY names.
-std::uint32_t BlackPixel(xcb_connection_t *connection) {
-    const xcb_window_t root = DisplayRoot(connection);
-    for (auto screens = xcb_setup_roots_iterator(xcb_get_setup(connection)); screens.rem > 0;
-         xcb_screen_next(&screens)) {
-        if (screens.data->root == root)
-            return screens.data->black_pixel;
-    }
-    return 0;
-}
-
 Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
     Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
     if (!child && (style & WS_POPUP))
@@ -206,8 +195,9 @@ void PlatformWindow::Create() {
             // The server paints a window that covers the screen black the
             // moment it maps or grows, before the first paint of its own:
             // what was on the screen before never shows through it.
-            const std::uint32_t black = BlackPixel(connection);
-            xcb_change_window_attributes(connection, FHandle, XCB_CW_BACK_PIXEL, &black);
+            if (const xcb_screen_t *screen = DisplayScreen(connection))
+                xcb_change_window_attributes(connection, FHandle, XCB_CW_BACK_PIXEL,
+                                             &screen->black_pixel);
             FInputHold = std::make_unique<InputHold>(FHandle, [this] {
                 if (FShowWhenHeld && !isVisible() && !FEnding)
                     setVisible(true);

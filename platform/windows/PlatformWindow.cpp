@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/windows/PlatformWindow.h"
 
+#include "platform/drawing/ServerPixels.h"
 #include "platform/windows/Input.h"
+#include "platform/windows/WindowSurface.h"
 #include "platform/x11/Server.h"
 #include "platform/x11/XcbReply.h"
 
-#include <QAbstractEventDispatcher>
 #include <QExposeEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -15,11 +16,8 @@
 
 namespace {
 
-constexpr QRgb NewSurfaceColour = 0xFF000000;
 constexpr int SizeHeightShift = 16;
 constexpr WPARAM SIZE_RESTORED = 0;
-// One display frame at 60 Hz: changes within it reach the screen together.
-constexpr qint64 FrameMs = 16;
 
 Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
     Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
@@ -41,24 +39,13 @@ Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
 } // namespace
 
 PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent)
-    : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle) {
+    : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle),
+      FSurface(std::make_unique<WindowSurface>(*this)) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(FlagsFor(style, exStyle, parent != nullptr));
-    FFlushTimer.setSingleShot(true);
-    FFlushTimer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&FFlushTimer, &QTimer::timeout, this, [this] { FlushPending(); });
-    // Once the event loop has nothing left to do, the frame's changes are
-    // done: they are shown then, when a frame has passed since the last flush.
-    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-            if (!FNeedsPaint && !FPendingFlush.Empty() && FrameOver())
-                FlushPending();
-        });
 }
 
-bool PlatformWindow::FrameOver() const {
-    return !FSinceFlush.isValid() || FSinceFlush.elapsed() >= FrameMs;
-}
+PlatformWindow::~PlatformWindow() = default;
 
 void PlatformWindow::SetDisabled(bool disabled) {
     FStyle = disabled ? FStyle | WS_DISABLED : FStyle & ~WS_DISABLED;
@@ -152,13 +139,7 @@ void PlatformWindow::TakeFocus() {
 
 void PlatformWindow::SetDeviceGeometry(const QRect &rect) {
     FDeviceGeometry = rect;
-    setGeometry(ToScaled(rect));
-}
-
-QRect PlatformWindow::ToScaled(const QRect &rect) const {
-    const qreal ratio = devicePixelRatio();
-    return QRectF(rect.x() / ratio, rect.y() / ratio, rect.width() / ratio, rect.height() / ratio)
-        .toAlignedRect();
+    setGeometry(ScaledRect(rect, devicePixelRatio()));
 }
 
 QSize PlatformWindow::DeviceSize() const {
@@ -171,9 +152,7 @@ QSize PlatformWindow::DeviceSize() const {
 void PlatformWindow::Create() {
     create();
     FHandle = static_cast<HWND>(winId());
-    if (xcb_connection_t *connection = ServerDrawingAvailable() ? ApplicationConnection() : nullptr)
-        if (const auto geometry = WindowGeometry(connection, FHandle))
-            FOnServer = geometry->depth == ServerDepth();
+    FSurface->Create(FHandle);
     // A scaled geometry may miss the device pixels by one when the scale is
     // fractional; the native window gets them exactly.
     if (xcb_connection_t *connection = ApplicationConnection()) {
@@ -210,6 +189,7 @@ void PlatformWindow::Create() {
 bool PlatformWindow::BeginEnd() {
     if (std::exchange(FEnding, true))
         return false;
+    FSurface->Stop();
     if (FInputHold)
         FInputHold->Release();
     return true;
@@ -220,100 +200,25 @@ QWindow *PlatformWindow::ForeignParent() const {
     return window && !dynamic_cast<PlatformWindow *>(window) ? window : nullptr;
 }
 
-QImage *PlatformWindow::Surface() {
-    return FSurface.isNull() ? nullptr : &FSurface;
-}
-
-QBackingStore &PlatformWindow::BackingStore() {
-    if (!FBackingStore)
-        FBackingStore = std::make_unique<QBackingStore>(this);
-    return *FBackingStore;
-}
-
-void PlatformWindow::ViewSurface() {
-    FSurface = QImage();
-    QPaintDevice *device = BackingStore().paintDevice();
-    if (!device || device->devType() != QInternal::Image)
-        return;
-    auto *image = static_cast<QImage *>(device);
-    // Qt keeps opaque windows in premultiplied ARGB, whose words are laid out
-    // as ours are; every pixel we write is opaque.
-    if (image->format() != QImage::Format_RGB32 &&
-        image->format() != QImage::Format_ARGB32_Premultiplied)
-        return;
-    FSurface = QImage(image->bits(), image->width(), image->height(), image->bytesPerLine(),
-                      QImage::Format_RGB32);
-}
-
-void PlatformWindow::Flush(const QRect &rect) {
-    if (!isExposed() || FEnding)
-        return;
-    FPendingFlush.Add(FOnServer ? rect : ToScaled(rect));
-    // An exposed window shows nothing until it has painted, so that steps
-    // drawn over a background not yet painted never reach the screen.
-    if (FNeedsPaint)
-        return;
-    // Never in the middle of the drawing under way: what one handler or one
-    // animation step draws reaches the screen whole, when the event loop is
-    // about to wait again, a frame after the last flush at the earliest. An
-    // animation thus flushes in the wake-ups its steps bring, without more
-    // of its own. A change that no other follows, or a loop that never
-    // waits, is shown by the timer a frame after the change.
-    if (!FFlushTimer.isActive())
-        FFlushTimer.start(static_cast<int>(FrameMs));
+bool PlatformWindow::NeedsPaint() const {
+    return FSurface->PaintDue();
 }
 
 void PlatformWindow::Validate() {
-    FNeedsPaint = false;
-    FlushPending();
+    FSurface->Painted();
     if (!FInputHold || !isExposed() || FEnding)
         return;
     // What the paint drew is on the screen before anyone is told it shows.
-    if (FOnServer && !FInputHold->Shown())
+    if (FSurface->OnServer() && !FInputHold->Shown())
         ServerSync();
     FFrameShown = true;
     FInputHold->SetShown(true);
 }
 
-void PlatformWindow::FlushPending() {
-    FFlushTimer.stop();
-    const QRegion region = FPendingFlush.Take();
-    if (region.isEmpty() || !isExposed() || FEnding)
-        return;
-    if (FOnServer) {
-        ServerCopyRegion(FHandle, region & QRect(QPoint(0, 0), FCanvas.Size()), FCanvas.Id());
-        ServerFlush();
-        FSinceFlush.start();
-        return;
-    }
-    // The pixels are written already; begin and end mark the region as
-    // changed, so that the backing store sends it to its copy on the server.
-    BackingStore().beginPaint(region);
-    BackingStore().endPaint();
-    BackingStore().flush(region);
-    FSinceFlush.start();
-}
-
 void PlatformWindow::ResizeSurface() {
-    if (FOnServer) {
-        const QSize deviceSize = DeviceSize();
-        if (FCanvas.Size() != deviceSize) {
-            FCanvas = ServerPixmap(deviceSize);
-            ServerFill(FCanvas.Id(), QRect(QPoint(0, 0), deviceSize), NewSurfaceColour);
-        }
-        ReportSize(deviceSize);
-        return;
-    }
-    // The backing store makes its new image at the next beginPaint.
-    BackingStore().resize(size());
-    const QRegion whole(QRect(QPoint(0, 0), size()));
-    BackingStore().beginPaint(whole);
-    ViewSurface();
-    // A new surface shows black until something is drawn on it.
-    if (QImage *pixels = Surface())
-        pixels->fill(NewSurfaceColour);
-    BackingStore().endPaint();
-    ReportSize(DeviceSize());
+    const QSize deviceSize = DeviceSize();
+    FSurface->Resize(deviceSize);
+    ReportSize(deviceSize);
 }
 
 void PlatformWindow::ReportSize(const QSize &deviceSize) {
@@ -351,8 +256,7 @@ void PlatformWindow::exposeEvent(QExposeEvent *) {
         return;
     if (FInputHold && !FEnding && !QGuiApplication::modalWindow())
         TakeFocus();
-    FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : size()));
-    FNeedsPaint = true;
+    FSurface->HoldUntilPainted();
     FNeedsErase = true;
 }
 

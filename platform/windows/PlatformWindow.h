@@ -2,25 +2,21 @@
 #pragma once
 
 // The Qt window behind each HWND of ours, and the table that finds it.
-#include "platform/drawing/ServerPixels.h"
-#include "platform/windows/ChangedArea.h"
 #include "platform/windows/InputHold.h"
 #include "platform/windows/Window.h"
 
-#include <QBackingStore>
-#include <QElapsedTimer>
-#include <QImage>
-#include <QRegion>
-#include <QTimer>
 #include <QWindow>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class WindowSurface;
+
 class PlatformWindow final : public QWindow {
 public:
     // A child when parent is given (a window of ours or a foreign one).
     PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent);
+    ~PlatformWindow() override;
 
     // Places the window at rect in device pixels, the display's own, whatever
     // the toolkit's scaling: the window's surface and the positions it
@@ -57,25 +53,13 @@ public:
     // window that is not ours.
     void KeepFocus();
 
-    // The backing store's pixels, on which drawing is immediate; null when
-    // the backing store keeps no 32-bit image, or the window draws on the
-    // server.
-    QImage *Surface();
-    // On X11, the pixmap of the window's size on the server that drawing
-    // goes to and that the window shows; 0 when the window draws on its
-    // backing store instead.
-    ServerDrawable Canvas() const { return FCanvas.Id(); }
-    QSize CanvasSize() const { return FCanvas.Size(); }
-    // Shows the pixels of rect on the screen, when the window is exposed:
-    // once the event loop runs again, at most a frame later, with the other
-    // changes of the same display frame; while a paint is due, once it is
-    // done.
-    void Flush(const QRect &rect);
+    // What the window draws on, and shows.
+    WindowSurface &Surface() { return *FSurface; }
     // Sizes the surface to the window, black, and reports a change of size.
     void ResizeSurface();
 
     // Exposed and not validated since, and not erased since.
-    bool NeedsPaint() const { return FNeedsPaint; }
+    bool NeedsPaint() const;
     // The paint is done: the window shows what it drew, with every change
     // held back while it was due.
     void Validate();
@@ -100,17 +84,6 @@ protected:
 private:
     // The window's size in device pixels, as the display has it.
     QSize DeviceSize() const;
-    // The rectangle in the toolkit's scaled pixels that covers rect, given in
-    // device pixels.
-    QRect ToScaled(const QRect &rect) const;
-    // The client-side pixels of a window the server does not hold, made on
-    // first use: a window drawn on the server never needs them.
-    QBackingStore &BackingStore();
-    // Points FSurface at the backing store's current image.
-    void ViewSurface();
-    // Whether a frame has passed since the last flush.
-    bool FrameOver() const;
-    void FlushPending();
     // Sends WM_SIZE when the size differs from the one last reported.
     void ReportSize(const QSize &deviceSize);
     // Input reaches the procedure: the window is enabled, not ending, and
@@ -124,18 +97,9 @@ private:
     HWND FHandle = 0;
     DWORD FStyle;
     DWORD FExStyle;
-    std::unique_ptr<QBackingStore> FBackingStore;
-    ServerPixmap FCanvas;
-    // Set at creation when the server holds the window's pixels.
-    bool FOnServer = false;
-    // Format_RGB32 over the backing store's own pixels, without a copy.
-    QImage FSurface;
+    std::unique_ptr<WindowSurface> FSurface;
     QRect FDeviceGeometry;
     QSize FReportedSize;
-    ChangedArea FPendingFlush;
-    QElapsedTimer FSinceFlush;
-    QTimer FFlushTimer;
-    bool FNeedsPaint = false;
     bool FNeedsErase = false;
     bool FEnding = false;
     // For a window that takes all input: its grabs, and whether it is to be

@@ -3,6 +3,7 @@
 
 #include "platform/drawing/WindowContextHook.h"
 #include "platform/windows/PlatformWindow.h"
+#include "platform/windows/WindowSurface.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ public:
 
     void Changed(const QRect &rect) override {
         if (PlatformWindow *window = FindPlatformWindow(Window()))
-            window->Flush(rect);
+            window->Surface().Flush(rect);
     }
 };
 
@@ -27,7 +28,7 @@ public:
     // replaced by a resize, since the context was made.
     QImage &Pixels() override {
         PlatformWindow *window = FindPlatformWindow(Window());
-        QImage *pixels = window ? window->Surface() : nullptr;
+        QImage *pixels = window ? window->Surface().Pixels() : nullptr;
         return pixels ? *pixels : FNoSurface;
     }
 
@@ -53,12 +54,12 @@ public:
 
     QSize Extent() override {
         PlatformWindow *window = FindPlatformWindow(Window());
-        return window && window->Canvas() ? window->CanvasSize() : QSize();
+        return window && window->Surface().Canvas() ? window->Surface().CanvasSize() : QSize();
     }
 
     ServerDrawable DrawsOn() override {
         PlatformWindow *window = FindPlatformWindow(Window());
-        return window ? window->Canvas() : 0;
+        return window ? window->Surface().Canvas() : 0;
     }
 
     ServerDrawable ReadsFrom() override { return DrawsOn(); }
@@ -79,7 +80,7 @@ std::unique_ptr<WindowContext> MakeContext(HWND handle) {
     PlatformWindow *window = FindPlatformWindow(handle);
     if (!window)
         return nullptr;
-    if (window->Canvas())
+    if (window->Surface().Canvas())
         return std::make_unique<ServerContext>(handle);
     return std::make_unique<SurfaceContext>(handle);
 }

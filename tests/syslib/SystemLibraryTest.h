@@ -34,6 +34,8 @@ private:
     int FCount = 0;
 };
 
+// Types text into a password box, one key per character.
+void Type(QWidget &box, const QString &text);
 // Acting on a dialog; each fails the test rather than throwing, so that the
 // dialog is always closed and the call under test returns.
 void Fill(QDialog &dialog, const char *editName, const QString &text);

@@ -10,6 +10,7 @@
 #include "platform/syslib/ServedWait.h"
 
 #include <cstdint>
+#include <malloc.h>
 
 namespace {
 
@@ -52,7 +53,11 @@ bool VerifyPassword(HWND window) {
         });
     shown = &prompt;
     const TDialogOwner owner(prompt, window);
-    return prompt.exec() == QDialog::Accepted;
+    const bool right = prompt.exec() == QDialog::Accepted;
+    // A flood of keys arrives faster than the prompt takes it, and the
+    // queued events leave freed heap behind; it goes back to the system.
+    malloc_trim(0);
+    return right;
 }
 
 } // namespace

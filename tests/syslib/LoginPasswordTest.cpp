@@ -2,12 +2,10 @@
 // VerifyScreenSavePwd without a separate password: the login password,
 // checked through PAM with a configuration of the test's own, whose module
 // (tests/syslib/TestPamModule.cpp) does what its arguments say.
-#include "platform/framework/Thread.h"
 #include "tests/syslib/SystemLibraryTest.h"
 
 #include <QLabel>
 #include <QTimer>
-#include <atomic>
 #include <fstream>
 #include <security/pam_appl.h>
 
@@ -190,27 +188,6 @@ TEST_F(LoginPasswordTest, RemovingTheSeparatePasswordBringsTheLoginPasswordBack)
     EXPECT_NE(Enter(QString::fromUtf8(LoginPassword)).answer, 0);
     EXPECT_EQ(Record().front(), "authenticate");
 }
-
-// Bumps a counter on the UI thread through Synchronize, as the animation's
-// pacing thread has its steps run there.
-class CountingThread : public TThread {
-public:
-    int Count() const { return FCount.load(); }
-    bool Finished() const { return FFinished.load(); }
-
-protected:
-    void Execute() override {
-        while (!StopRequested()) {
-            Synchronize([this] { ++FCount; });
-            std::this_thread::sleep_for(1ms);
-        }
-        FFinished.store(true);
-    }
-
-private:
-    std::atomic<int> FCount{0};
-    std::atomic<bool> FFinished{false};
-};
 
 TEST_F(LoginPasswordTest, SlowCheckSaysSoAndKeepsTheCallersLoopServed) {
     Configure({"pause=2000 " + RightPassword});

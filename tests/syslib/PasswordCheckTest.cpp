@@ -156,27 +156,6 @@ TEST_F(SystemLibraryTest, PromptAnswersByTheEnteredPassword) {
     }
 }
 
-// Bumps a counter on the UI thread through Synchronize, as the animation's
-// pacing thread has its steps run there.
-class CountingThread : public TThread {
-public:
-    int Count() const { return FCount; }
-    bool Finished() const { return FFinished.load(); }
-
-protected:
-    void Execute() override {
-        while (!StopRequested()) {
-            Synchronize([this] { ++FCount; });
-            std::this_thread::sleep_for(1ms);
-        }
-        FFinished.store(true);
-    }
-
-private:
-    int FCount = 0; // touched on the UI thread only
-    std::atomic<bool> FFinished{false};
-};
-
 TEST_F(SystemLibraryTest, SynchronizedCallsKeepRunningWhileThePromptIsOpen) {
     StorePasswordOf("pass");
     CountingThread thread;

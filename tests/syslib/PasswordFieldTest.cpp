@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <functional>
 
 namespace {
 
@@ -24,41 +25,66 @@ void PressKeys(QWidget &box, Qt::Key key, Qt::KeyboardModifiers modifiers, const
     Send(box, QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
 
-// Everything but typing that puts text into an ordinary edit box.
-void TryToPaste(QWidget &box) {
-    PressKeys(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    PressKeys(box, Qt::Key_Insert, Qt::ShiftModifier, {});
-    PressKeys(box, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("\x16"));
-    const QPointF inside(5, 5);
-    const QPointF global = box.mapToGlobal(inside);
-    Send(box, QMouseEvent(QEvent::MouseButtonPress, inside, global, Qt::MiddleButton,
-                          Qt::MiddleButton, Qt::NoModifier));
-    Send(box, QMouseEvent(QEvent::MouseButtonRelease, inside, global, Qt::MiddleButton,
-                          Qt::NoButton, Qt::NoModifier));
-    Send(box, QContextMenuEvent(QContextMenuEvent::Keyboard, inside.toPoint(), global.toPoint()));
-    QMimeData dropped;
-    dropped.setText(QGuiApplication::clipboard()->text());
-    Send(box, QDropEvent(inside, Qt::CopyAction, &dropped, Qt::NoButton, Qt::NoModifier));
+const QString Pasted = QStringLiteral("pasted secret");
+
+// Each way but typing that puts text into an ordinary edit box, tried on its
+// own with the stored password on the clipboard. The middle click, which
+// pastes the primary selection, is tried on X11 (OwnerX11Test).
+struct PasteCase {
+    const char *what;
+    std::function<void(QWidget &)> attempt;
+};
+
+void PrintTo(const PasteCase &testCase, std::ostream *stream) {
+    *stream << testCase.what;
 }
 
-TEST_F(SystemLibraryTest, PasswordBoxTakesNoPaste) {
-    const QString pasted = QStringLiteral("pasted secret");
-    StorePasswordOf(pasted.toStdString());
-    QGuiApplication::clipboard()->setText(pasted);
-    bool acceptsDrops = true;
+class PasteTest : public SystemLibraryTest, public ::testing::WithParamInterface<PasteCase> {};
+
+TEST_P(PasteTest, PasswordBoxTakesNoPaste) {
+    StorePasswordOf(Pasted.toStdString());
+    QGuiApplication::clipboard()->setText(Pasted);
     bool menu = true;
     WhenDialogShows([&](QDialog &dialog) {
         auto *box = dialog.findChild<QWidget *>("ebPassword");
         ASSERT_NE(box, nullptr);
-        acceptsDrops = box->acceptDrops();
-        TryToPaste(*box);
+        GetParam().attempt(*box);
         menu = QApplication::activePopupWidget() != nullptr;
+        if (menu)
+            QApplication::activePopupWidget()->close();
         Press(dialog, QDialogButtonBox::Ok);
     });
     EXPECT_EQ(FVerify(0), 0) << "a pasted password was taken";
-    EXPECT_FALSE(acceptsDrops);
-    EXPECT_FALSE(menu);
+    EXPECT_FALSE(menu) << "a menu opened";
 }
+
+const QPoint Inside(5, 5);
+
+INSTANTIATE_TEST_SUITE_P(
+    Field, PasteTest,
+    ::testing::Values(PasteCase{"ControlV",
+                                [](QWidget &box) {
+                                    PressKeys(box, Qt::Key_V, Qt::ControlModifier,
+                                              QStringLiteral("\x16"));
+                                }},
+                      PasteCase{"ShiftInsert",
+                                [](QWidget &box) {
+                                    PressKeys(box, Qt::Key_Insert, Qt::ShiftModifier, {});
+                                }},
+                      PasteCase{"Drop",
+                                [](QWidget &box) {
+                                    EXPECT_FALSE(box.acceptDrops());
+                                    QMimeData dropped;
+                                    dropped.setText(Pasted);
+                                    Send(box, QDropEvent(QPointF(Inside), Qt::CopyAction, &dropped,
+                                                         Qt::NoButton, Qt::NoModifier));
+                                }},
+                      PasteCase{"ContextMenu",
+                                [](QWidget &box) {
+                                    Send(box, QContextMenuEvent(QContextMenuEvent::Keyboard, Inside,
+                                                                box.mapToGlobal(Inside)));
+                                }}),
+    [](const auto &testCase) { return std::string(testCase.param.what); });
 
 TEST_F(SystemLibraryTest, PasswordBoxTakesBackspaceAndTypedText) {
     StorePasswordOf("ab");

@@ -67,10 +67,14 @@ TfrmDisplayProperties::TfrmDisplayProperties()
     cbPassword.SetBounds(12, 62, 120, 17);
     cbPassword.SetCaption("&Password protected");
     cbPassword.SetTabOrder(3);
+    cbPassword.SetHint("Closing the saver asks for your login password, or for the screen-saver "
+                       "password when one is set with Change.");
     cbPassword.OnClick = [this](TObject *sender) { cbPasswordClick(sender); };
     btnChange.SetBounds(134, 59, 75, 23);
     btnChange.SetCaption("&Change...");
     btnChange.SetTabOrder(4);
+    btnChange.SetHint("Sets a screen-saver password of its own; an empty new password brings "
+                      "back your login password.");
     btnChange.OnClick = [this](TObject *sender) { btnChangeClick(sender); };
     Label1.SetBounds(226, 64, 28, 13);
     Label1.SetCaption("&Wait:");

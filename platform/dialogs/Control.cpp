@@ -29,3 +29,7 @@ void TControl::SetTabOrder(int order) {
 void TControl::SetEnabled(bool enabled) {
     FWidget->Widget->setEnabled(enabled);
 }
+
+void TControl::SetHint(const std::string &hint) {
+    FWidget->Widget->setToolTip(QString::fromStdString(hint));
+}

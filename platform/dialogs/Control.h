@@ -45,6 +45,8 @@ public:
     void SetTabOrder(int order);
     // A disabled control takes no input and shows itself greyed.
     void SetEnabled(bool enabled);
+    // The text shown while the pointer rests on the control.
+    void SetHint(const std::string &hint);
 
     TControlWidget &Widget() const { return *FWidget; }
 

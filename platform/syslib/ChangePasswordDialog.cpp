@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/syslib/ChangePasswordDialog.h"
 
+#include "platform/syslib/PasswordField.h"
 #include "platform/syslib/PasswordStore.h"
 #include "platform/syslib/Secret.h"
 #include "platform/syslib/ServedWait.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,9 +33,9 @@ TChangePasswordDialog::TChangePasswordDialog()
 }
 
 void TChangePasswordDialog::accept() {
-    const TSecret oldPassword = FOldPassword ? TSecret::TakeFrom(*FOldPassword) : TSecret();
-    const TSecret newPassword = TSecret::TakeFrom(*FNewPassword);
-    const TSecret confirmation = TSecret::TakeFrom(*FConfirmation);
+    const TSecret oldPassword = FOldPassword ? FOldPassword->Take() : TSecret();
+    const TSecret newPassword = FNewPassword->Take();
+    const TSecret confirmation = FConfirmation->Take();
     const QString message = Apply(oldPassword, newPassword, confirmation);
     if (message.isEmpty()) {
         QDialog::accept();

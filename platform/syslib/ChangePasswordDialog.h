@@ -11,6 +11,7 @@
 
 #include <string>
 
+class TPasswordField;
 class TSecret;
 
 class TChangePasswordDialog : public TClassicDialog {
@@ -29,8 +30,8 @@ private:
     // The hash stored when the dialog opened; empty when no password is set,
     // and when the stored one cannot be read, which a new one replaces.
     std::string FStoredHash;
-    QLineEdit *FOldPassword = nullptr;
-    QLineEdit *FNewPassword;
-    QLineEdit *FConfirmation;
+    TPasswordField *FOldPassword = nullptr;
+    TPasswordField *FNewPassword;
+    TPasswordField *FConfirmation;
     QLabel *FMessage;
 };

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/syslib/ClassicDialog.h"
 
+#include "platform/syslib/PasswordField.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -32,10 +33,9 @@ TClassicDialog::TClassicDialog(const QString &title) : FLayout(new QVBoxLayout(t
     FLayout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-QLineEdit *TClassicDialog::AddPasswordField(const QString &label, const QString &name) {
-    auto *edit = new QLineEdit(this);
+TPasswordField *TClassicDialog::AddPasswordField(const QString &label, const QString &name) {
+    auto *edit = new TPasswordField(this);
     edit->setObjectName(name);
-    edit->setEchoMode(QLineEdit::Password);
     auto *caption = new QLabel(label, this);
     caption->setBuddy(edit);
     FLayout->addWidget(caption);

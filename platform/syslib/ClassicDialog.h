@@ -11,8 +11,8 @@
 
 class QDialogButtonBox;
 class QLabel;
-class QLineEdit;
 class QVBoxLayout;
+class TPasswordField;
 
 // The Windows style, with plain push buttons.
 class TClassicDialogStyle final : public QProxyStyle {
@@ -32,8 +32,8 @@ class TClassicDialog : private TStyleHolder, public QDialog {
 protected:
     explicit TClassicDialog(const QString &title);
 
-    // A label above a password edit box named name, added to the form.
-    QLineEdit *AddPasswordField(const QString &label, const QString &name);
+    // A label above a password box named name, added to the form.
+    TPasswordField *AddPasswordField(const QString &label, const QString &name);
     // Adds the OK and Cancel buttons and applies the look; call it last, once
     // every control exists, so that the style reaches them all.
     void Finish();

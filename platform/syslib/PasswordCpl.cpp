@@ -1,45 +1,70 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// PASSWORD.CPL: the screen-saver password check.
+// PASSWORD.CPL: the screen-saver password check. The password asked for is
+// the separate screen-saver password when one is stored, and otherwise the
+// login password of the user who runs the saver.
 #include "platform/syslib/DialogHost.h"
+#include "platform/syslib/LoginCheck.h"
 #include "platform/syslib/PasswordPrompt.h"
 #include "platform/syslib/PasswordStore.h"
+#include "platform/syslib/Secret.h"
 #include "platform/syslib/ServedWait.h"
 
-#include <chrono>
 #include <cstdint>
+#include <malloc.h>
 
 namespace {
 
-// A wrong entry is answered only after this pause, which slows guessing.
-constexpr std::chrono::milliseconds WrongPasswordDelay{1000};
+const char *const SSaverPasswordRequest = "Type the screen-saver password:";
+const char *const SLoginPasswordRequest = "Type the login password of %1:";
+
+TPasswordPrompt::Answer CheckSaverPassword(const TSecret &entered, const StoredPassword &stored) {
+    // A stored password that cannot be read matches no entry.
+    if (stored.state != PasswordState::Set)
+        return {};
+    bool matches = false;
+    RunWhileServing([&] { matches = PasswordMatchesHash(entered.View(), stored.hash); });
+    return {matches, {}};
+}
+
+TPasswordPrompt::Answer CheckLogin(const TSecret &entered, TPasswordPrompt &prompt) {
+    LoginCheck check;
+    RunWhileServing([&] {
+        check = CheckLoginPassword(entered, [&prompt](const std::string &text) {
+            prompt.ShowMessage(QString::fromStdString(text));
+        });
+    });
+    return {check.verdict == LoginVerdict::Accepted, QString::fromStdString(check.reason)};
+}
 
 bool VerifyPassword(HWND window) {
     const StoredPassword stored = ReadStoredPassword();
-    if (stored.state == PasswordState::None)
-        return true;
     const TApplicationScope application;
     if (!application.Ready())
         return false;
-    // A stored password that cannot be read matches no entry.
-    TPasswordPrompt prompt(stored.state == PasswordState::Unreadable);
+    const bool login = stored.state == PasswordState::None;
+    const QString request =
+        login
+            ? QString::fromUtf8(SLoginPasswordRequest).arg(QString::fromStdString(LoginUserName()))
+            : QString::fromUtf8(SSaverPasswordRequest);
+    TPasswordPrompt *shown = nullptr;
+    TPasswordPrompt prompt(
+        request, stored.state == PasswordState::Unreadable, [&](const TSecret &entered) {
+            return login ? CheckLogin(entered, *shown) : CheckSaverPassword(entered, stored);
+        });
+    shown = &prompt;
     const TDialogOwner owner(prompt, window);
-    const bool accepted = prompt.exec() == QDialog::Accepted;
-    const TSecret entered = prompt.TakePassword();
-    if (!accepted)
-        return false;
-    bool matches = false;
-    if (stored.state == PasswordState::Set)
-        RunWhileServing([&] { matches = PasswordMatchesHash(entered.View(), stored.hash); });
-    if (!matches)
-        ServeFor(WrongPasswordDelay);
-    return matches;
+    const bool right = prompt.exec() == QDialog::Accepted;
+    // A flood of keys arrives faster than the prompt takes it, and the
+    // queued events leave freed heap behind; it goes back to the system.
+    malloc_trim(0);
+    return right;
 }
 
 } // namespace
 
-// Non-zero when the saver may close: no password is set, or the right one was
-// entered. Nothing may escape into the caller, so a failure keeps the saver,
-// and so does a stored password that cannot be read.
+// Non-zero when the saver may close: the right password was entered. Nothing
+// may escape into the caller, so a failure keeps the saver, and so does a
+// stored password that cannot be read.
 extern "C" __attribute__((visibility("default"))) std::int32_t
 VerifyScreenSavePwd(std::uint32_t window) {
     try {

@@ -1,30 +1,43 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// A password taken out of an edit box, as UTF-8 bytes that are wiped when the
-// secret goes away. Taking it wipes and empties the edit box too, so the
-// typed text lives in one buffer of ours only.
-#include <QByteArray>
+// A password as typed, in UTF-8, held in one buffer of locked memory (never
+// swapped out, guarded on both sides) that is wiped when the secret goes
+// away. Its length is bounded by what the password libraries can verify;
+// text beyond the bound is not taken.
+#include <cstddef>
 #include <string_view>
-
-class QLineEdit;
 
 class TSecret {
 public:
-    TSecret() = default;
-    static TSecret TakeFrom(QLineEdit &edit);
-    TSecret(TSecret &&other) noexcept = default;
-    TSecret &operator=(TSecret &&) = delete;
+    // The most bytes a secret holds: PAM's largest answer, its final zero
+    // left out; a stored hash can be checked against any such secret.
+    static constexpr std::size_t MaxBytes = 511;
+
+    // An empty secret; its buffer is allocated at once (std::bad_alloc
+    // when it cannot be).
+    TSecret();
+    TSecret(TSecret &&other) noexcept;
+    TSecret &operator=(TSecret &&other) noexcept;
     TSecret(const TSecret &) = delete;
     TSecret &operator=(const TSecret &) = delete;
     ~TSecret();
 
-    std::string_view View() const { return {FBytes.constData(), std::size_t(FBytes.size())}; }
-    bool Empty() const { return FBytes.isEmpty(); }
+    // Adds the character code at the end; false, and the secret unchanged,
+    // when its UTF-8 form does not fit or it is no character.
+    bool Append(char32_t character);
+    // Removes the last character; nothing when empty.
+    void RemoveLast();
+    // The number of characters (not bytes).
+    std::size_t Characters() const;
+
+    // The bytes, followed by a zero byte that the view leaves out.
+    std::string_view View() const { return {FBytes, FSize}; }
+    const char *CString() const { return FBytes; }
+    bool Empty() const { return FSize == 0; }
     bool SameAs(const TSecret &other) const;
 
 private:
-    explicit TSecret(QByteArray bytes) : FBytes(std::move(bytes)) {}
-
-    QByteArray FBytes;
+    char *FBytes;
+    std::size_t FSize = 0;
 };

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// On X11 the prompt stands in front of the window it is given.
+// On X11 the prompt stands in front of the window it is given, and its box
+// takes nothing from the primary selection.
 #include "tests/support/Xvfb.h"
 #include "tests/syslib/SystemLibraryTest.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
 #include <QWindow>
 
 namespace {
@@ -82,6 +86,28 @@ TEST_F(OwnerX11Test, DialogButtonsCarryNoIcons) {
     });
     FChange(ScreenSaverProvider, 0, 0, 0);
     EXPECT_EQ(changeIcons, 0);
+}
+
+// A middle click pastes the primary selection into an ordinary edit box.
+TEST_F(OwnerX11Test, MiddleClickPastesNothingFromTheSelection) {
+    const QString selected = QStringLiteral("selected secret");
+    StorePasswordOf(selected.toStdString());
+    ASSERT_TRUE(QGuiApplication::clipboard()->supportsSelection());
+    QGuiApplication::clipboard()->setText(selected, QClipboard::Selection);
+    WhenDialogShows([](QDialog &dialog) {
+        auto *box = dialog.findChild<QWidget *>("ebPassword");
+        ASSERT_NE(box, nullptr);
+        const QPointF inside(5, 5);
+        const QPointF global = box->mapToGlobal(inside);
+        QMouseEvent press(QEvent::MouseButtonPress, inside, global, Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, global, Qt::MiddleButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &release);
+        Press(dialog, QDialogButtonBox::Ok);
+    });
+    EXPECT_EQ(FVerify(0), 0) << "the selection was pasted";
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "tests/syslib/SystemLibraryTest.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +23,7 @@ TEST_F(SystemLibraryTest, FirstPasswordIsStoredOnlyAsAHash) {
     const QString password = QStringLiteral("Grüße 42");
     bool askedForOld = true;
     WhenDialogShows([&](QDialog &dialog) {
-        askedForOld = dialog.findChild<QLineEdit *>("ebOldPassword") != nullptr;
+        askedForOld = dialog.findChild<QWidget *>("ebOldPassword") != nullptr;
         Fill(dialog, "ebNewPassword", password);
         Fill(dialog, "ebConfirmPassword", password);
         Press(dialog, QDialogButtonBox::Ok);
@@ -53,13 +52,11 @@ TEST_F(SystemLibraryTest, NewPasswordReplacesTheOldOne) {
     EXPECT_EQ(VerifyEntering("first"), 0);
 }
 
+// What the prompt then asks for is in LoginPasswordTest.
 TEST_F(SystemLibraryTest, EmptyNewPasswordRemovesThePassword) {
     StorePasswordOf("first");
     EXPECT_EQ(ChangeEntering("first", "", ""), 0u);
     EXPECT_FALSE(Fetch(DesktopKey, HashValue));
-    const TDialogCounter dialogs;
-    EXPECT_NE(FVerify(0), 0);
-    EXPECT_EQ(dialogs.Count(), 0);
 }
 
 TEST_F(SystemLibraryTest, RefusedChangeKeepsTheDialogAndStoresNothing) {

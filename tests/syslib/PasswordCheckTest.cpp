@@ -19,7 +19,7 @@ constexpr auto WrongPasswordDelay = 1000ms;
 constexpr auto ServeLimit = 10s;
 constexpr auto PromptOpenFor = 300ms;
 
-// What the hive may hold when no password counts as set.
+// What the hive may hold when no separate password counts as set.
 struct NoPasswordCase {
     const char *what;
     bool stored;
@@ -34,12 +34,19 @@ void PrintTo(const NoPasswordCase &testCase, std::ostream *stream) {
 class NoPasswordTest : public SystemLibraryTest,
                        public ::testing::WithParamInterface<NoPasswordCase> {};
 
-TEST_P(NoPasswordTest, AnswersYesWithoutAPrompt) {
+TEST_P(NoPasswordTest, PromptAsksForTheLoginPassword) {
     if (GetParam().stored)
         Store(DesktopKey, HashValue, GetParam().type, GetParam().data);
     const TDialogCounter dialogs;
-    EXPECT_NE(FVerify(0), 0);
-    EXPECT_EQ(dialogs.Count(), 0);
+    QString request;
+    WhenDialogShows([&request](QDialog &dialog) {
+        if (const auto *label = dialog.findChild<QLabel *>())
+            request = label->text();
+        Press(dialog, QDialogButtonBox::Cancel);
+    });
+    EXPECT_EQ(FVerify(0), 0);
+    EXPECT_EQ(dialogs.Count(), 1);
+    EXPECT_TRUE(request.startsWith("Type the login password of ")) << request.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Hive, NoPasswordTest,
@@ -148,27 +155,6 @@ TEST_F(SystemLibraryTest, PromptAnswersByTheEnteredPassword) {
         }
     }
 }
-
-// Bumps a counter on the UI thread through Synchronize, as the animation's
-// pacing thread has its steps run there.
-class CountingThread : public TThread {
-public:
-    int Count() const { return FCount; }
-    bool Finished() const { return FFinished.load(); }
-
-protected:
-    void Execute() override {
-        while (!StopRequested()) {
-            Synchronize([this] { ++FCount; });
-            std::this_thread::sleep_for(1ms);
-        }
-        FFinished.store(true);
-    }
-
-private:
-    int FCount = 0; // touched on the UI thread only
-    std::atomic<bool> FFinished{false};
-};
 
 TEST_F(SystemLibraryTest, SynchronizedCallsKeepRunningWhileThePromptIsOpen) {
     StorePasswordOf("pass");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "tests/syslib/SystemLibraryTest.h"
 
-#include <QLineEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <sodium.h>
@@ -18,14 +18,23 @@ bool TDialogCounter::eventFilter(QObject *watched, QEvent *event) {
     return false;
 }
 
+void Type(QWidget &box, const QString &text) {
+    for (const char32_t character : text.toUcs4()) {
+        const QString typed = QString::fromUcs4(&character, 1);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, typed);
+        QCoreApplication::sendEvent(&box, &release);
+    }
+}
+
 void Fill(QDialog &dialog, const char *editName, const QString &text) {
-    auto *edit = dialog.findChild<QLineEdit *>(editName);
-    if (!edit) {
-        ADD_FAILURE() << "no edit box " << editName;
+    auto *box = dialog.findChild<QWidget *>(editName);
+    if (!box) {
+        ADD_FAILURE() << "no password box " << editName;
         return;
     }
-    EXPECT_EQ(edit->echoMode(), QLineEdit::Password) << editName;
-    edit->setText(text);
+    Type(*box, text);
 }
 
 void Press(QDialog &dialog, QDialogButtonBox::StandardButton button) {
@@ -94,7 +103,7 @@ std::uint32_t SystemLibraryTest::ChangeEntering(const QString &oldPassword,
                                                 const QString &newPassword,
                                                 const QString &confirmation) {
     WhenDialogShows([=](QDialog &dialog) {
-        if (dialog.findChild<QLineEdit *>("ebOldPassword"))
+        if (dialog.findChild<QWidget *>("ebOldPassword"))
             Fill(dialog, "ebOldPassword", oldPassword);
         Fill(dialog, "ebNewPassword", newPassword);
         Fill(dialog, "ebConfirmPassword", confirmation);

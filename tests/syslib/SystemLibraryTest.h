@@ -3,6 +3,7 @@
 
 // A hive, an application and the two system libraries loaded from the build
 // tree, with helpers that act on their dialogs the way a user would.
+#include "platform/framework/Thread.h"
 #include "platform/kernel/Library.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/TempHive.h"
@@ -10,9 +11,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using VerifyRoutine = std::int32_t (*)(std::uint32_t);
 using ChangeRoutine = std::uint32_t (*)(const char *, std::uint32_t, std::uint32_t, std::uint32_t);
@@ -20,6 +24,27 @@ using ChangeRoutine = std::uint32_t (*)(const char *, std::uint32_t, std::uint32
 inline constexpr char DesktopKey[] = "Control Panel\\desktop";
 inline constexpr char HashValue[] = "ScreenSave_Data";
 inline constexpr char ScreenSaverProvider[] = "SCRSAVE";
+
+// Bumps a counter on the UI thread through Synchronize, as the animation's
+// pacing thread has its steps run there.
+class CountingThread : public TThread {
+public:
+    int Count() const { return FCount.load(); }
+    bool Finished() const { return FFinished.load(); }
+
+protected:
+    void Execute() override {
+        while (!StopRequested()) {
+            Synchronize([this] { ++FCount; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FFinished.store(true);
+    }
+
+private:
+    std::atomic<int> FCount{0};
+    std::atomic<bool> FFinished{false};
+};
 
 // Counts the dialogs shown while it exists.
 class TDialogCounter : public QObject {
@@ -34,6 +59,8 @@ private:
     int FCount = 0;
 };
 
+// Types text into a password box, one key per character.
+void Type(QWidget &box, const QString &text);
 // Acting on a dialog; each fails the test rather than throwing, so that the
 // dialog is always closed and the call under test returns.
 void Fill(QDialog &dialog, const char *editName, const QString &text);

@@ -1,10 +1,30 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "hack/HackArguments.h"
 
+#include <algorithm>
 #include <charconv>
+#include <span>
 #include <stdexcept>
 
 namespace {
+
+// Options of the daemon's display programs that choose what this program
+// does not offer: a frame rate display, colour maps and visuals, the second
+// window of a pair, a monochrome look.
+constexpr std::string_view IgnoredOptions[] = {"-fps",       "-no-fps", "-install",
+                                               "-noinstall", "-mono",   "-pair"};
+constexpr std::string_view IgnoredOptionsWithValue[] = {"-visual"};
+
+bool IsOneOf(std::string_view word, std::span<const std::string_view> names) {
+    return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+// "--root" and "-root" are one option; a lone "--" stays what it is.
+std::string_view OneDash(std::string_view word) {
+    if (word.size() > 2 && word.starts_with("--"))
+        word.remove_prefix(1);
+    return word;
+}
 
 std::uint32_t WindowIdOrThrow(std::string_view text, std::string_view source) {
     if (const auto window = ReadWindowId(text))
@@ -33,39 +53,51 @@ HackArguments ParseHackArguments(const std::vector<std::string> &words,
                                  const char *environmentWindow) {
     HackArguments arguments;
     bool root = false;
+    bool ownWindow = false;
     std::optional<std::uint32_t> given;
+    const auto valueOf = [&](std::size_t &i, std::string_view option) -> const std::string & {
+        if (i + 1 == words.size())
+            throw std::invalid_argument(std::string(option) + " needs a value");
+        return words[++i];
+    };
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string &word = words[i];
-        if (word == "--help") {
+        const std::string_view word = OneDash(words[i]);
+        if (word == "-help") {
             arguments.request = HackRequest::Help;
             return arguments;
         }
-        if (word == "--version") {
+        if (word == "-version") {
             arguments.request = HackRequest::Version;
             return arguments;
         }
         if (word == "-root") {
             root = true;
+        } else if (word == "-window") {
+            ownWindow = true;
         } else if (word == "-window-id") {
             if (given)
                 throw std::invalid_argument("-window-id is given twice");
-            if (i + 1 == words.size())
-                throw std::invalid_argument("-window-id needs a window id");
-            given = WindowIdOrThrow(words[++i], "-window-id");
-        } else {
-            throw std::invalid_argument("unknown argument '" + word + "'");
+            given = WindowIdOrThrow(valueOf(i, word), "-window-id");
+        } else if (word == "-display") {
+            arguments.display = valueOf(i, word);
+        } else if (IsOneOf(word, IgnoredOptionsWithValue)) {
+            valueOf(i, word);
+        } else if (!IsOneOf(word, IgnoredOptions)) {
+            throw std::invalid_argument("unknown argument '" + words[i] + "'");
         }
     }
     if (given)
         arguments.window = *given;
+    else if (ownWindow)
+        arguments.request = HackRequest::DrawInOwnWindow;
     else if (environmentWindow)
         arguments.window = WindowIdOrThrow(environmentWindow, "XSCREENSAVER_WINDOW");
     else if (root)
         throw std::invalid_argument("-root draws into the window that the screen-saver daemon "
                                     "names in XSCREENSAVER_WINDOW, which is not set; "
-                                    "give -window-id ID instead");
+                                    "give -window-id ID or -window instead");
     else
-        throw std::invalid_argument("no window to draw in: give -window-id ID, or -root "
-                                    "as the screen-saver daemon does");
+        throw std::invalid_argument("no window to draw in: give -window-id ID, -window for a "
+                                    "window of its own, or -root as the screen-saver daemon does");
     return arguments;
 }

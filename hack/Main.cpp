@@ -21,20 +21,40 @@ namespace {
 constexpr char ProgramName[] = "tumblewick-hack";
 
 constexpr char Usage[] =
-    "Usage: tumblewick-hack [-root] [-window-id ID]\n"
+    "Usage: tumblewick-hack [-root | -window | -window-id ID] [-display DISPLAY]\n"
     "Draws the Tumblewick! screen saver into a window of the X screen-saver daemon.\n"
     "\n"
-    "  -window-id ID  draw into the window ID (decimal, or 0x and hexadecimal)\n"
-    "  -root          draw into the daemon's window, named by XSCREENSAVER_WINDOW\n"
-    "  --help         show this help and exit\n"
-    "  --version      show the version and exit\n"
+    "  -window-id ID      draw into the window ID (decimal, or 0x and hexadecimal)\n"
+    "  -root              draw into the daemon's window, named by XSCREENSAVER_WINDOW\n"
+    "  -window            draw into a window of its own\n"
+    "  -display DISPLAY   the X display to draw on\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n"
     "\n"
+    "Options may be written with one dash or two. The daemon's options -fps, -no-fps,\n"
+    "-install, -noinstall, -mono, -pair and -visual NAME are accepted and ignored.\n"
     "The settings are those of tumblewick /c. The program ends on SIGTERM or when\n"
-    "its window is destroyed.\n";
+    "its window is destroyed or closed.\n";
+
+constexpr char OwnWindowClass[] = "TumblewickHackWindow";
+constexpr char OwnWindowTitle[] = "Tumblewick!";
+constexpr int OwnWindowWidth = 640;
+constexpr int OwnWindowHeight = 480;
 
 void Fail(const char *message) {
     std::fprintf(stderr, "%s: %s.\n", ProgramName, message);
     ExitProcess(1);
+}
+
+// A framed top-level window for a run by hand: closing it destroys it, and
+// with it the preview's child, which ends the run.
+HWND CreateOwnWindow() {
+    WNDCLASSA windowClass;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.lpszClassName = OwnWindowClass;
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, OwnWindowClass, OwnWindowTitle, WS_VISIBLE, 0, 0, OwnWindowWidth,
+                           OwnWindowHeight, 0, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -56,7 +76,14 @@ int main(int argc, char **argv) {
         std::printf("%s %s\n", ProgramName, TumblewickVersion);
         return 0;
     }
+    if (!arguments.display.empty())
+        setenv("DISPLAY", arguments.display.c_str(), 1);
     try {
+        if (arguments.request == HackRequest::DrawInOwnWindow) {
+            arguments.window = CreateOwnWindow();
+            if (arguments.window == 0)
+                Fail("no display can be reached");
+        }
         // The preview's run, set up as the command line sets it up for /p.
         SaverMode = smPreview;
         ParamWindow = arguments.window;

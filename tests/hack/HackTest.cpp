@@ -89,6 +89,33 @@ TEST_F(HackTest, DrawsTheShrunkPictureMovingInTheWindowUntilTheWindowGoes) {
     }
 }
 
+TEST_F(HackTest, WithWindowItDrawsInAWindowOfItsOwnUntilThatIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(Start({"--window"}));
+    std::optional<xcb_window_t> own;
+    ASSERT_TRUE(PollUntil([&] { return (own = FDesk.FindTopLevel("Tumblewick!")).has_value(); },
+                          WindowLimit))
+        << "no window titled Tumblewick!";
+    const auto place = FDesk.ScreenGeometry(*own);
+    ASSERT_TRUE(place);
+    // 640 x 480 of the screen's 1024 x 768: the picture at five eighths.
+    constexpr std::int32_t OwnWidth = PictureWidth * 5 / 8;
+    constexpr std::int32_t OwnHeight = PictureHeight * 5 / 8;
+    ColourSpread seen;
+    EXPECT_TRUE(PollUntil(
+        [&] {
+            seen = SpreadOf(FDesk.Grab(static_cast<std::int16_t>(place->X),
+                                       static_cast<std::int16_t>(place->Y),
+                                       static_cast<std::uint16_t>(place->Width),
+                                       static_cast<std::uint16_t>(place->Height)),
+                            PictureColour);
+            return seen.Width() == OwnWidth && seen.Height() == OwnHeight;
+        },
+        WindowLimit))
+        << "seen " << seen.Width() << " x " << seen.Height();
+    FDesk.RequestClose(*own);
+    EXPECT_EQ(ExitCode(), 0);
+}
+
 TEST_F(HackTest, AWindowThatDoesNotExistIsAnErrorOnOneLine) {
     ASSERT_NO_FATAL_FAILURE(Start({"-window-id", "8388607"}));
     const auto result = FProgram->WaitForEnd(EndLimit);

@@ -40,6 +40,11 @@ int RunControl(UINT command) {
         std::fprintf(stderr, "tumblewick-idle: the launcher did not answer\n");
         return 1;
     }
+    if (result == static_cast<std::uintptr_t>(GivingWayAnswer)) {
+        std::fprintf(stderr, "tumblewick-idle: another screen saver runs in this session; the "
+                             "launcher gives way to it\n");
+        return 1;
+    }
     if (result == 0) {
         std::fprintf(stderr, "tumblewick-idle: %s\n", Refusal(command));
         return 1;

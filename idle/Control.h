@@ -20,6 +20,9 @@ constexpr UINT WM_IDLE_LOCK = WM_APP + 2;
 constexpr UINT WM_IDLE_STATUS = WM_APP + 3;
 // End the launcher: answered 1, or 0 while a password-protected saver runs.
 constexpr UINT WM_IDLE_EXIT = WM_APP + 4;
+// The answer to WM_IDLE_ACTIVATE and WM_IDLE_LOCK while another screen
+// saver runs in the session, to which the launcher gives way.
+constexpr LRESULT GivingWayAnswer = 2;
 
 // The client's side: sends command to the launcher of this display and
 // prints what a person wants to know. Answers the exit code: 0 done, 1

@@ -5,6 +5,7 @@
 #include "platform/framework/SysUtils.h"
 #include "platform/session/HiveWatch.h"
 #include "platform/session/LoginManager.h"
+#include "platform/session/OtherSavers.h"
 #include "platform/session/Selection.h"
 #include "platform/session/ServerSaver.h"
 #include "platform/session/WindowWatch.h"
@@ -23,6 +24,7 @@ constexpr UINT WM_START_REQUEST = WM_APP + 20;
 constexpr UINT WM_END_REQUEST = WM_APP + 21;
 constexpr UINT WM_SLEEP_COMING = WM_APP + 22;
 constexpr UINT WM_WOKE_UP = WM_APP + 23;
+constexpr UINT WM_OTHER_SAVER = WM_APP + 24;
 constexpr UINT_PTR RestartTimer = 1;
 
 // How long the foreground window may take to answer SC_SCREENSAVE; a
@@ -63,6 +65,8 @@ int Launcher::Run() {
     // Watched first, so that no change made while the settings are read is missed.
     if (!WatchHive([this] { Post(WM_SETTINGS_CHANGED); }))
         Say("the registry cannot be watched; changed settings apply after a restart");
+    // Known before the settings are read, which may set the server's timeout.
+    WatchOtherSavers();
     ReadSettings();
     if (!WatchServerSaver([this](bool on) { Post(WM_SERVER_SAVER, on ? 1 : 0); })) {
         Say("the X server has no screen-saver extension (MIT-SCREEN-SAVER)");
@@ -73,19 +77,20 @@ int Launcher::Run() {
     BOOL got;
     while ((got = GetMessageA(&msg, 0, 0, 0)) > 0)
         DispatchMessageA(&msg);
+    FServerTimeout.Release();
     return got == 0 ? static_cast<int>(msg.wParam) : 1;
 }
 
 void Launcher::SetUpSources() {
     switch (ServeScreenSaver(*this)) {
     case ServiceStart::Served:
+        FServing = true;
         break;
     case ServiceStart::NoBus:
         Say("no session bus: only the X server's idle timer holds the saver off");
         break;
+    // Its owner is another saver, given way to until it leaves.
     case ServiceStart::NameTaken:
-        Say("another program serves org.freedesktop.ScreenSaver; its inhibitions do not reach "
-            "this launcher");
         break;
     }
     FLoginManager = WatchLoginManager(
@@ -109,11 +114,15 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     // From other processes: answered at once, the work done in the loop.
     case WM_IDLE_ACTIVATE:
+        if (FGivingWay.Active())
+            return GivingWayAnswer;
         if (FSettings.ScreenSaver.empty())
             return 0;
         Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Activate));
         return 1;
     case WM_IDLE_LOCK:
+        if (FGivingWay.Active())
+            return GivingWayAnswer;
         if (!CanLock())
             return 0;
         Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock));
@@ -132,6 +141,9 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTINGS_CHANGED:
         ReadSettings();
+        return 0;
+    case WM_OTHER_SAVER:
+        OnOtherSaver();
         return 0;
     case WM_START_REQUEST:
         Start(static_cast<StartReason>(wParam));
@@ -170,12 +182,36 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Launcher::ReadSettings() {
-    const DesktopSettings previous = FSettings;
     FSettings = ReadDesktopSettings();
-    // Set only when it changes, so that `xset s off` holds until then.
-    if (!FSettingsRead || FSettings.ScreenSaveTimeOut != previous.ScreenSaveTimeOut)
-        SetServerSaverTimeout(static_cast<std::uint32_t>(FSettings.ScreenSaveTimeOut));
-    FSettingsRead = true;
+    ApplyServerTimeout();
+}
+
+void Launcher::WatchOtherSavers() {
+    FOtherSeen = ::WatchOtherSavers([this](const std::string &other) {
+        FOtherSeen = other;
+        Post(WM_OTHER_SAVER);
+    });
+    if (const auto notice = FGivingWay.See(FOtherSeen))
+        Say(*notice);
+}
+
+void Launcher::OnOtherSaver() {
+    if (const auto notice = FGivingWay.See(FOtherSeen))
+        Say(*notice);
+    ApplyServerTimeout();
+    if (FGivingWay.Active())
+        return;
+    // The common interface is served once its other owner has left; the
+    // wait starts anew, as the server's saver may have turned on meanwhile.
+    if (!FServing)
+        FServing = ServeScreenSaver(*this) == ServiceStart::Served;
+    ResetServerIdle();
+}
+
+void Launcher::ApplyServerTimeout() {
+    FServerTimeout.Apply(FSettings.ScreenSaveActive && !FSettings.ScreenSaver.empty() &&
+                             !FGivingWay.Active(),
+                         static_cast<std::uint32_t>(FSettings.ScreenSaveTimeOut));
 }
 
 void Launcher::OnServerSaver(bool on) {
@@ -208,7 +244,8 @@ bool Launcher::ForegroundSwallowsStart() {
 }
 
 void Launcher::Start(StartReason reason) {
-    if (Running() || FSettings.ScreenSaver.empty() || (reason == StartReason::Lock && !CanLock()))
+    if (Running() || FSettings.ScreenSaver.empty() || FGivingWay.Active() ||
+        (reason == StartReason::Lock && !CanLock()))
         return;
     // Only a running saver swallows a lock or the coming sleep: it asks for
     // the password itself when "Password protected" is on, which a lock
@@ -320,6 +357,8 @@ std::string Launcher::Status() {
     status += "\nsaver: " + (FSettings.ScreenSaver.empty() ? NoSaverItem : FSettings.ScreenSaver);
     if (!FSettings.ScreenSaveActive)
         status += " (not started on idle)";
+    if (FGivingWay.Active())
+        status += "\ngiving way to: " + FGivingWay.Other();
     if (!FInhibitions.Held())
         status += "\ninhibited: no";
     for (const Inhibition &held : FInhibitions.All())

@@ -8,8 +8,10 @@
 // once when it fails, so that a crash never uncovers the desktop.
 #include "desk/DesktopSettings.h"
 #include "desk/SaverProcess.h"
+#include "idle/GivingWay.h"
 #include "idle/Inhibitions.h"
 #include "idle/RestartPacing.h"
+#include "idle/ServerTimeout.h"
 #include "platform/session/ScreenSaverService.h"
 #include "platform/windows/Window.h"
 
@@ -49,6 +51,9 @@ private:
     void SetUpSources();
 
     void ReadSettings();
+    void WatchOtherSavers();
+    void OnOtherSaver();
+    void ApplyServerTimeout();
     void OnServerSaver(bool on);
     void Start(StartReason reason);
     bool ForegroundSwallowsStart();
@@ -64,7 +69,11 @@ private:
 
     HWND FWindow = 0;
     DesktopSettings FSettings;
-    bool FSettingsRead = false;
+    // Another saver of the session, as last seen, and the launcher's rule for it.
+    std::string FOtherSeen;
+    GivingWay FGivingWay;
+    bool FServing = false;
+    ServerTimeout FServerTimeout;
     bool FServerSaverOn = false;
     Inhibitions FInhibitions;
     RestartPacing FPacing;

@@ -69,6 +69,27 @@ void SetServerSaverTimeout(std::uint32_t seconds) {
     });
 }
 
+std::optional<ServerSaverSettings> ReadServerSaverSettings() {
+    std::optional<ServerSaverSettings> settings;
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
+        const Reply<xcb_get_screen_saver_reply_t> reply(
+            xcb_get_screen_saver_reply(connection, xcb_get_screen_saver(connection), nullptr));
+        if (reply)
+            settings = ServerSaverSettings{static_cast<std::int16_t>(reply->timeout),
+                                           static_cast<std::int16_t>(reply->interval),
+                                           reply->prefer_blanking, reply->allow_exposures};
+    });
+    return settings;
+}
+
+void WriteServerSaverSettings(const ServerSaverSettings &settings) {
+    WithConnection([&](xcb_connection_t *connection, xcb_window_t) {
+        xcb_set_screen_saver(connection, settings.Timeout, settings.Interval,
+                             settings.PreferBlanking, settings.AllowExposures);
+        Sync(connection);
+    });
+}
+
 std::uint32_t ServerIdleMilliseconds() {
     std::uint32_t idle = 0;
     WithConnection([&](xcb_connection_t *connection, xcb_window_t root) {

@@ -80,19 +80,26 @@ TEST_F(XScreenSaverTest, ActivatedItShowsThePictureMovingAndDeactivatedTheProgra
 
 TEST_F(XScreenSaverTest, TheSettingsProgramsPreviewRunsItInThePreviewWindow) {
     auto settings = StartAsUser({"xscreensaver-settings"});
+    // The settings program may end a preview and start it again as its
+    // window settles: the one to look at is one that still runs.
     std::optional<pid_t> hack;
+    std::string window;
     ASSERT_TRUE(PollUntil(
         [&] {
-            return (hack = DescendantNamed(settings->Process(), "tumblewick-hack")).has_value();
+            hack = DescendantNamed(settings->Process(), "tumblewick-hack");
+            if (!hack)
+                return false;
+            const std::vector<std::string> words = CommandLineOf(*hack);
+            const auto id = std::find(words.begin(), words.end(), "--window-id");
+            if (id == words.end() || id + 1 == words.end())
+                return false;
+            window = *(id + 1);
+            return true;
         },
         WindowLimit))
-        << "the settings program runs no preview of tumblewick-hack";
-    const std::vector<std::string> words = CommandLineOf(*hack);
-    const auto id = std::find(words.begin(), words.end(), "--window-id");
-    ASSERT_NE(id, words.end()) << testing::PrintToString(words);
-    ASSERT_NE(id + 1, words.end());
-    const auto preview = FDesk.ScreenGeometry(std::stoul(*(id + 1), nullptr, 0));
-    ASSERT_TRUE(preview) << "no preview window " << *(id + 1);
+        << "the settings program runs no preview of tumblewick-hack with --window-id";
+    const auto preview = FDesk.ScreenGeometry(std::stoul(window, nullptr, 0));
+    ASSERT_TRUE(preview) << "no preview window " << window;
     ExpectPictureMoving(static_cast<std::int16_t>(preview->X + preview->Border),
                         static_cast<std::int16_t>(preview->Y + preview->Border),
                         static_cast<std::uint16_t>(preview->Width),

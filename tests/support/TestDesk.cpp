@@ -98,6 +98,20 @@ void TestDesk::PublishActiveWindow(xcb_window_t window, xcb_atom_t type) {
           "ChangeProperty");
 }
 
+void TestDesk::SetText(xcb_window_t window, const char *name, const std::string &text) {
+    Check(xcb_change_property_checked(FConnection, XCB_PROP_MODE_REPLACE, window, Atom(name),
+                                      XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(text.size()),
+                                      text.data()),
+          "ChangeProperty");
+}
+
+std::int32_t TestDesk::SaverTimeout() {
+    const Reply<xcb_get_screen_saver_reply_t> reply(
+        xcb_get_screen_saver_reply(FConnection, xcb_get_screen_saver(FConnection), nullptr));
+    EXPECT_NE(reply, nullptr);
+    return reply ? reply->timeout : -1;
+}
+
 std::optional<std::uint32_t> TestDesk::Word(xcb_window_t window, xcb_atom_t property,
                                             xcb_atom_t type) {
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
@@ -129,11 +143,10 @@ void TestDesk::AddMonitor(const std::string &name, std::int32_t x, std::int32_t 
                           std::int32_t width, std::int32_t height) {
     // The physical size matters to nobody here: a quarter of a millimetre a pixel.
     constexpr std::int32_t PixelsPerMillimetre = 4;
-    const std::string place = std::to_string(width) + "/" +
-                              std::to_string(width / PixelsPerMillimetre) + "x" +
-                              std::to_string(height) + "/" +
-                              std::to_string(height / PixelsPerMillimetre) + "+" +
-                              std::to_string(x) + "+" + std::to_string(y);
+    const std::string place =
+        std::to_string(width) + "/" + std::to_string(width / PixelsPerMillimetre) + "x" +
+        std::to_string(height) + "/" + std::to_string(height / PixelsPerMillimetre) + "+" +
+        std::to_string(x) + "+" + std::to_string(y);
     const ProgramResult result = RunProgram("xrandr", {"--setmonitor", name, place, "none"});
     EXPECT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0)
         << "xrandr --setmonitor " << name << " " << place << ": " << result.err;

@@ -83,6 +83,10 @@ public:
     // Sets the root's _NET_ACTIVE_WINDOW, as a window manager does, with
     // the given property type.
     void PublishActiveWindow(xcb_window_t window, xcb_atom_t type = XCB_ATOM_WINDOW);
+    // Sets the window's STRING property name to text.
+    void SetText(xcb_window_t window, const char *name, const std::string &text);
+    // The X server's saver timeout in seconds, as `xset q` shows it.
+    std::int32_t SaverTimeout();
     // The window's CARDINAL property name; nothing when it is not set.
     std::optional<std::uint32_t> Cardinal(xcb_window_t window, const char *name);
     // The window that the window's WINDOW property name names; nothing when

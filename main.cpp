@@ -5,6 +5,7 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/SessionType.h"
 #include "platform/windows/User.h"
 #include "saver/savMode.h"
 #include "shell/Password.h"
@@ -20,6 +21,12 @@
 namespace {
 
 constexpr char ApplicationTitle[] = "Tumblewick!";
+
+// Under XWayland a window can neither cover the compositor's panels nor
+// take the input, which a saver must.
+constexpr char WaylandRefusal[] =
+    "the full-screen saver and the idle launcher need an X11 session; in this Wayland "
+    "session they could neither cover the screen nor take its input";
 
 // An error that escapes the run, as one line on standard error.
 void ReportError(const std::exception &error) {
@@ -71,6 +78,10 @@ int main(int argc, char **argv) {
         ParseCommandLine();
         switch (SaverMode) {
         case smRun:
+            if (InWaylandSession()) {
+                std::fprintf(stderr, "%s: %s\n", ApplicationTitle, WaylandRefusal);
+                ExitProcess(1);
+            }
             Application->Initialize();
             Application->Title = ApplicationTitle;
             Application->CreateForm<TfrmFullScreen>();

@@ -4,6 +4,7 @@
 #include "idle/Control.h"
 #include "idle/Launcher.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/windows/SessionType.h"
 #include "version/Version.h"
 
 #include <cstdio>
@@ -38,6 +39,15 @@ constexpr Command Commands[] = {
 };
 
 int Run(int argc, char **argv) {
+    if (argc == 1 && InWaylandSession()) {
+        // Under XWayland its saver could neither cover the screen nor take
+        // the input, and no X11 timer sees the session's idleness.
+        std::fputs("tumblewick-idle: the full-screen saver and the idle launcher need an X11 "
+                   "session; in this Wayland session they could neither cover the screen nor "
+                   "take its input\n",
+                   stderr);
+        return 1;
+    }
     if (argc == 1)
         return Launcher().Run();
     const char *option = argv[1];

@@ -9,9 +9,20 @@
 #include <memory>
 #include <xcb/xcb.h>
 
-// Qt ends the process when its platform cannot start; on X11, the usual
-// platform, that is when the display cannot be reached.
+// Our windows are X11 windows, so Qt's X11 platform is chosen whatever the
+// session asks for (QT_QPA_PLATFORM=wayland in a Wayland session, where the
+// X server is XWayland); only the offscreen platform of tests and headless
+// runs is kept.
+inline void ChooseX11Platform() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.startsWith("xcb") && !platform.startsWith("offscreen"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+// Qt ends the process when its platform cannot start; on X11 that is when
+// the display cannot be reached. Chooses the X11 platform first.
 inline bool PlatformCanStart() {
+    ChooseX11Platform();
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;

@@ -50,7 +50,7 @@ protected:
         std::filesystem::create_symlink(FHiveFile, configuration / "registry.sqlite3");
         FHacks = FDirectory / "hacks";
         std::filesystem::create_directories(FHacks);
-        std::filesystem::create_symlink(TUMBLEWICK_EXECUTABLE, FHacks / "tumblewick-hack");
+        std::filesystem::create_symlink(FPrograms / "tumblewick-hack", FHacks / "tumblewick-hack");
         for (const auto &[key, value] : {std::pair{"mode", "single"},
                                          {"themes", "['screensavers-tumblewick-hack']"},
                                          {"lock-enabled", "false"}}) {

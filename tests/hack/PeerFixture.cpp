@@ -67,9 +67,13 @@ void PeerTest::SetUp() {
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
     SetEnvironment("HOME", FHome.string());
     SetEnvironment("XDG_RUNTIME_DIR", runtime.string());
+    // A copy among the test's files, which the saver's user may run
+    // wherever the build tree lies.
+    FPrograms = FDirectory / "bin";
+    std::filesystem::create_directories(FPrograms);
+    std::filesystem::copy_file(TUMBLEWICK_EXECUTABLE, FPrograms / "tumblewick-hack");
     const char *path = std::getenv("PATH");
-    SetEnvironment("PATH", std::filesystem::path(TUMBLEWICK_EXECUTABLE).parent_path().string() +
-                               ":" + (path ? path : "/usr/bin:/bin"));
+    SetEnvironment("PATH", FPrograms.string() + ":" + (path ? path : "/usr/bin:/bin"));
 }
 
 void PeerTest::TearDown() {

@@ -3,8 +3,8 @@
 
 // The real screen savers of other desktops running the display program: the
 // test's own X server and hive, a home and a runtime folder for the saver's
-// user, and the display program's folder first in PATH, as an installation
-// puts it where the savers look. The savers launch no display program as
+// user, and a folder with the display program first in PATH, as an
+// installation puts it where the savers look. The savers launch no display program as
 // root, so under root they run as the unprivileged user nobody, who is
 // handed the test's files first.
 #include "tests/shell/ShellFixture.h"
@@ -44,6 +44,8 @@ protected:
                              std::int32_t pictureHeight);
 
     std::filesystem::path FHome;
+    // Where the copy of the display program lies, first in PATH.
+    std::filesystem::path FPrograms;
 
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> FSavedEnvironment;

@@ -3,6 +3,7 @@
 
 #include "idle/Control.h"
 #include "platform/framework/SysUtils.h"
+#include "platform/session/EndRequest.h"
 #include "platform/session/HiveWatch.h"
 #include "platform/session/LoginManager.h"
 #include "platform/session/OtherSavers.h"
@@ -78,6 +79,8 @@ int Launcher::Run() {
     while ((got = GetMessageA(&msg, 0, 0, 0)) > 0)
         DispatchMessageA(&msg);
     FServerTimeout.Release();
+    if (FEndSignal != 0)
+        EndBySignal(FEndSignal);
     return got == 0 ? static_cast<int>(msg.wParam) : 1;
 }
 
@@ -93,6 +96,12 @@ void Launcher::SetUpSources() {
     case ServiceStart::NameTaken:
         break;
     }
+    // Ended by the service manager or a terminal, the launcher leaves its
+    // loop, so that it gives back the server's saver settings as it ends.
+    WatchEndRequest([this](int signal) {
+        FEndSignal = signal;
+        PostQuitMessage(0);
+    });
     FLoginManager = WatchLoginManager(
         LoginNotices{[this] { Post(WM_START_REQUEST, static_cast<WPARAM>(StartReason::Lock)); },
                      [this] { Post(WM_SLEEP_COMING); }, [this] { Post(WM_WOKE_UP); }});

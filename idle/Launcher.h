@@ -74,6 +74,8 @@ private:
     GivingWay FGivingWay;
     bool FServing = false;
     ServerTimeout FServerTimeout;
+    // The signal that asked the launcher to end; 0 while none has.
+    int FEndSignal = 0;
     bool FServerSaverOn = false;
     Inhibitions FInhibitions;
     RestartPacing FPacing;

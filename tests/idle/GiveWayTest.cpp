@@ -9,6 +9,7 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -128,7 +129,7 @@ TEST_F(GiveWayTest, WithoutASaverToStartOnIdleTheServersTimeoutStaysAsSet) {
     }
 }
 
-TEST_F(GiveWayTest, TurnedOffOrEndedTheLauncherGivesBackTheTimeoutItFound) {
+TEST_F(GiveWayTest, TurnedOffTheLauncherGivesBackTheTimeoutItFound) {
     ASSERT_NO_FATAL_FAILURE(SetServerTimeout(DesktopsTimeout));
     ASSERT_NO_FATAL_FAILURE(StartLauncher());
     EXPECT_TRUE(WaitForServerTimeout(TestTimeOut));
@@ -137,10 +138,34 @@ TEST_F(GiveWayTest, TurnedOffOrEndedTheLauncherGivesBackTheTimeoutItFound) {
     EXPECT_TRUE(WaitForServerTimeout(DesktopsTimeout)) << FDesk.SaverTimeout();
     StoreDesktop("ScreenSaveActive", "1");
     EXPECT_TRUE(WaitForServerTimeout(TestTimeOut)) << FDesk.SaverTimeout();
-    const ProgramResult exit = Idle({"--exit"});
-    EXPECT_EQ(WEXITSTATUS(exit.status), 0) << exit.err;
-    EXPECT_TRUE(FLauncher->WaitForEnd(SaverLimit));
+}
+
+class LauncherEndsTest : public GiveWayTest, public testing::WithParamInterface<bool> {};
+
+// Ended by its own command or by the service manager (SIGTERM).
+TEST_P(LauncherEndsTest, EndedTheLauncherGivesBackTheTimeoutItFound) {
+    ASSERT_NO_FATAL_FAILURE(SetServerTimeout(DesktopsTimeout));
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    EXPECT_TRUE(WaitForServerTimeout(TestTimeOut));
+    if (GetParam()) {
+        FLauncher->Terminate();
+    } else {
+        const ProgramResult exit = Idle({"--exit"});
+        EXPECT_EQ(WEXITSTATUS(exit.status), 0) << exit.err;
+    }
+    const auto ended = FLauncher->WaitForEnd(SaverLimit);
+    ASSERT_TRUE(ended);
+    // Still ended by the signal, as whoever sent it expects.
+    if (GetParam()) {
+        EXPECT_TRUE(WIFSIGNALED(ended->status) && WTERMSIG(ended->status) == SIGTERM)
+            << ended->status;
+    }
     EXPECT_EQ(FDesk.SaverTimeout(), DesktopsTimeout);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, LauncherEndsTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &param) {
+                             return param.param ? "Sigterm" : "ExitCommand";
+                         });
 
 } // namespace

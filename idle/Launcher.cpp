@@ -9,7 +9,6 @@
 #include "platform/session/OtherSavers.h"
 #include "platform/session/Selection.h"
 #include "platform/session/ServerSaver.h"
-#include "platform/session/WindowWatch.h"
 #include "platform/windows/User.h"
 
 #include <cstdio>
@@ -19,7 +18,7 @@ namespace {
 // The launcher's own messages, posted to its window.
 constexpr UINT WM_SERVER_SAVER = WM_APP + 16;
 constexpr UINT WM_SAVER_ENDED = WM_APP + 17;
-constexpr UINT WM_SAVER_SHOWN = WM_APP + 18;
+constexpr UINT WM_SCREEN_HOLD = WM_APP + 18;
 constexpr UINT WM_SETTINGS_CHANGED = WM_APP + 19;
 constexpr UINT WM_START_REQUEST = WM_APP + 20;
 constexpr UINT WM_END_REQUEST = WM_APP + 21;
@@ -163,8 +162,8 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SAVER_ENDED:
         OnSaverEnded();
         return 0;
-    case WM_SAVER_SHOWN:
-        OnSaverShown();
+    case WM_SCREEN_HOLD:
+        OnScreenHoldChanged();
         return 0;
     case WM_SLEEP_COMING:
         OnSleepComing();
@@ -178,8 +177,10 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             KillTimer(FWindow, RestartTimer);
             FRestartPending = false;
             Start(StartReason::Restart);
-            if (!FSaver)
+            if (!FSaver) {
+                FCover.reset();
                 Announce(false);
+            }
         }
         return 0;
     // The launcher's window lives as long as the launcher.
@@ -279,8 +280,11 @@ void Launcher::Start(StartReason reason) {
     }
     FStartedAt = Clock::now();
     FEndingOnPurpose = false;
-    FSaverShown = false;
-    WatchForWindowOf(FSaver->ProcessId(), [this] { Post(WM_SAVER_SHOWN); });
+    if (FCover)
+        FCover->Follow(FSaver->ProcessId());
+    else if (FSettings.ScreenSaveUsePassword)
+        FCover =
+            std::make_unique<ScreenCover>(FSaver->ProcessId(), [this] { Post(WM_SCREEN_HOLD); });
     Announce(true);
 }
 
@@ -289,7 +293,6 @@ void Launcher::OnSaverEnded() {
         return;
     const DWORD exitCode = FSaver->ExitCode();
     FSaver.reset();
-    StopWindowWatch();
     const auto ranFor =
         std::chrono::duration_cast<RestartPacing::Duration>(Clock::now() - FStartedAt);
     const bool failed = exitCode != 0 && !FEndingOnPurpose;
@@ -312,6 +315,7 @@ void Launcher::OnSaverEnded() {
     } else {
         Say(failure);
     }
+    FCover.reset();
     if (FSleepWaiting) {
         FSleepWaiting = false;
         ReleaseSleep();
@@ -319,9 +323,12 @@ void Launcher::OnSaverEnded() {
     Announce(false);
 }
 
-void Launcher::OnSaverShown() {
-    FSaverShown = true;
-    if (FSleepWaiting) {
+bool Launcher::ScreenHeld() const {
+    return FCover && FCover->Hold() == ScreenHold::Held;
+}
+
+void Launcher::OnScreenHoldChanged() {
+    if (FSleepWaiting && ScreenHeld()) {
         FSleepWaiting = false;
         ReleaseSleep();
     }
@@ -330,7 +337,8 @@ void Launcher::OnSaverShown() {
 void Launcher::OnSleepComing() {
     if (CanLock()) {
         Start(StartReason::Sleep);
-        if (Running() && !FSaverShown) {
+        // A saver that runs without the password is no lock to wait for.
+        if (FCover && !ScreenHeld()) {
             FSleepWaiting = true;
             return;
         }
@@ -342,6 +350,7 @@ void Launcher::EndSaver() {
     if (FRestartPending) {
         KillTimer(FWindow, RestartTimer);
         FRestartPending = false;
+        FCover.reset();
         Announce(false);
     }
     if (FSaver) {
@@ -359,9 +368,24 @@ void Launcher::Announce(bool active) {
     AnnounceActiveChanged(active);
 }
 
+std::string Launcher::LockStatus() const {
+    if (!FCover)
+        return "no";
+    switch (FCover->Hold()) {
+    case ScreenHold::Held:
+        return "yes";
+    case ScreenHold::Waiting:
+        return "no, waiting for the keyboard and the pointer (another program may hold them)";
+    case ScreenHold::Open:
+        break;
+    }
+    return "no, the saver is starting";
+}
+
 std::string Launcher::Status() {
     std::string status = "active: ";
     status += FActive ? "yes, for " + std::to_string(SecondsSince(FActiveSince)) + " s" : "no";
+    status += "\nlocked: " + LockStatus();
     status += "\nidle: " + std::to_string(GetSessionIdleTime()) + " s";
     status += "\nsaver: " + (FSettings.ScreenSaver.empty() ? NoSaverItem : FSettings.ScreenSaver);
     if (!FSettings.ScreenSaveActive)

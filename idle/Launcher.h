@@ -5,13 +5,15 @@
 // the X server's own saver timer says the desktop is idle, on a lock
 // request and before the machine sleeps; serves the session bus's
 // screen-saver interface; and starts a password-protected saver again at
-// once when it fails, so that a crash never uncovers the desktop.
+// once when it fails, keeping a cover of its own beneath it meanwhile, so
+// that a crash never uncovers the desktop nor lets a key through.
 #include "desk/DesktopSettings.h"
 #include "desk/SaverProcess.h"
 #include "idle/GivingWay.h"
 #include "idle/Inhibitions.h"
 #include "idle/RestartPacing.h"
 #include "idle/ServerTimeout.h"
+#include "platform/session/ScreenCover.h"
 #include "platform/session/ScreenSaverService.h"
 #include "platform/windows/Window.h"
 
@@ -58,13 +60,15 @@ private:
     void Start(StartReason reason);
     bool ForegroundSwallowsStart();
     void OnSaverEnded();
-    void OnSaverShown();
+    void OnScreenHoldChanged();
     void OnSleepComing();
     void EndSaver();
     void Announce(bool active);
 
     bool Running() const { return FSaver != nullptr || FRestartPending; }
     bool CanLock() const;
+    bool ScreenHeld() const;
+    std::string LockStatus() const;
     std::string Status();
 
     HWND FWindow = 0;
@@ -80,13 +84,14 @@ private:
     Inhibitions FInhibitions;
     RestartPacing FPacing;
     std::unique_ptr<TSaverProcess> FSaver;
+    // While a protected saver runs, and between its restarts.
+    std::unique_ptr<ScreenCover> FCover;
     Clock::time_point FStartedAt;
     Clock::time_point FActiveSince;
     bool FActive = false;
     bool FEndingOnPurpose = false;
     bool FRestartPending = false;
-    bool FSaverShown = false;
     bool FLoginManager = false;
-    // Sleep is held back until the saver's window is up.
+    // Sleep is held back until the saver or the cover holds the screen.
     bool FSleepWaiting = false;
 };

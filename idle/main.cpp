@@ -20,8 +20,9 @@ constexpr char Usage[] =
     "\n"
     "  --activate  start the screen saver now\n"
     "  --lock      start the screen saver now; it asks for the password on closing\n"
-    "  --status    print whether the saver is active, the inhibitions held and by\n"
-    "              whom, and the seconds since the last input\n"
+    "  --status    print whether the saver is active, whether the screen is locked,\n"
+    "              the inhibitions held and by whom, and the seconds since the\n"
+    "              last input\n"
     "  --exit      end the launcher\n"
     "  --help      print this help and exit\n"
     "  --version   print the version and exit\n";

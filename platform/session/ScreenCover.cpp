@@ -31,9 +31,10 @@ public:
     Worker(std::atomic<ScreenHold> &hold, std::function<void()> changed)
         : FHold(hold), FChanged(std::move(changed)) {}
 
+    // The server takes the cover away and ends its grabs with the connection.
     ~Worker() {
         if (FThread.joinable()) {
-            Request(0, true);
+            Stop();
             FThread.join();
         }
         if (FWake >= 0)
@@ -42,7 +43,8 @@ public:
             xcb_disconnect(FConnection);
     }
 
-    bool Start() {
+    bool Start(DWORD process) {
+        FRequested = process;
         int screenNumber = 0;
         FConnection = xcb_connect(nullptr, &screenNumber);
         if (xcb_connection_has_error(FConnection))
@@ -67,18 +69,24 @@ public:
         return true;
     }
 
-    // Process 0: the run is over.
-    void Request(DWORD process, bool stop = false) {
-        {
-            const std::lock_guard<std::mutex> lock(FRequestLock);
-            FRequested = process;
-            FStopping = FStopping || stop;
-        }
+    void Follow(DWORD process) {
+        const std::lock_guard<std::mutex> lock(FRequestLock);
+        FRequested = process;
+        Wake();
+    }
+
+private:
+    void Stop() {
+        const std::lock_guard<std::mutex> lock(FRequestLock);
+        FStopping = true;
+        Wake();
+    }
+
+    void Wake() {
         const std::uint64_t one = 1;
         [[maybe_unused]] const auto written = write(FWake, &one, sizeof one);
     }
 
-private:
     void CreateCover(const xcb_screen_t &screen) {
         FRoot = screen.root;
         const xcb_pixmap_t empty = xcb_generate_id(FConnection);
@@ -119,8 +127,6 @@ private:
             std::uint64_t count = 0;
             [[maybe_unused]] const auto read = ::read(FWake, &count, sizeof count);
         }
-        Hide();
-        Sync(FConnection);
     }
 
     // False once the cover is to end.
@@ -136,10 +142,6 @@ private:
             return true;
         FProcess = requested;
         FSaver = XCB_WINDOW_NONE;
-        if (FProcess == 0) {
-            Hide();
-            return true;
-        }
         // Its window may be up already.
         const Reply<xcb_query_tree_reply_t> tree(
             xcb_query_tree_reply(FConnection, xcb_query_tree(FConnection, FRoot), nullptr));
@@ -206,8 +208,6 @@ private:
     // Whether window is the followed program's window that takes the input,
     // and what it says.
     void Look(xcb_window_t window) {
-        if (FProcess == 0)
-            return;
         const auto input = ReadCardinal(FConnection, window, InputProperty);
         if (window == FSaver) {
             FSaverInput = input.value_or(0);
@@ -231,9 +231,7 @@ private:
 
     void Evaluate() {
         FRetrying = false;
-        if (FProcess == 0) {
-            Hide();
-        } else if (SaverHolds()) {
+        if (SaverHolds()) {
             if (!FShown)
                 Show();
             LetGo();
@@ -255,13 +253,6 @@ private:
         FShown = true;
         Restack();
         xcb_map_window(FConnection, FCover);
-    }
-
-    void Hide() {
-        LetGo();
-        if (FShown)
-            xcb_unmap_window(FConnection, FCover);
-        FShown = false;
     }
 
     // Directly beneath the program's window, or above every other window
@@ -304,9 +295,9 @@ private:
 
     void Publish() {
         ScreenHold hold = ScreenHold::Open;
-        if (FProcess != 0 && (SaverHolds() || (FShown && FKeyboard && FPointer)))
+        if (SaverHolds() || (FShown && FKeyboard && FPointer))
             hold = ScreenHold::Held;
-        else if (FProcess != 0 && (FShown || FSaver != XCB_WINDOW_NONE))
+        else if (FShown || FSaver != XCB_WINDOW_NONE)
             hold = ScreenHold::Waiting;
         if (FHold.exchange(hold) != hold && FChanged)
             FChanged();
@@ -339,9 +330,9 @@ private:
     bool FRetrying = false;
 };
 
-ScreenCover::ScreenCover(std::function<void()> changed)
+ScreenCover::ScreenCover(DWORD process, std::function<void()> changed)
     : FWorker(std::make_unique<Worker>(FHold, std::move(changed))) {
-    if (!FWorker->Start())
+    if (!FWorker->Start(process))
         FWorker.reset();
 }
 
@@ -353,10 +344,5 @@ bool ScreenCover::Connected() const {
 
 void ScreenCover::Follow(DWORD process) {
     if (FWorker)
-        FWorker->Request(process);
-}
-
-void ScreenCover::Uncover() {
-    if (FWorker)
-        FWorker->Request(0);
+        FWorker->Follow(process);
 }

@@ -9,8 +9,9 @@
 // at the program's first 2 and stays until it is told to go; whenever the
 // program's window does not hold the input it takes both grabs and the
 // focus itself, and lets go of the grabs when a window of the program asks
-// for them again. It runs on a thread and an X connection of its own, so
-// that nothing the rest of the process does delays it.
+// for them again, until the object goes. It runs on a thread and an X
+// connection of its own, so that nothing the rest of the process does
+// delays it.
 #include "platform/WinTypes.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@
 #include <memory>
 
 enum class ScreenHold {
-    // No program is followed, or nothing holds the input for it yet.
+    // Nothing holds the input for the program yet.
     Open,
     // A window of the program asks for the keyboard and the pointer, or
     // the cover tries to take them, and another client still holds one.
@@ -30,9 +31,9 @@ enum class ScreenHold {
 
 class ScreenCover {
 public:
-    // Connects to the display; changed runs on the cover's thread whenever
-    // Hold() changes.
-    explicit ScreenCover(std::function<void()> changed);
+    // Connects to the display and follows the windows of process; changed
+    // runs on the cover's thread whenever Hold() changes.
+    ScreenCover(DWORD process, std::function<void()> changed);
     ScreenCover(const ScreenCover &) = delete;
     ScreenCover &operator=(const ScreenCover &) = delete;
     // Lets go of the input and takes the cover away.
@@ -41,10 +42,8 @@ public:
     // False when the display cannot be reached.
     bool Connected() const;
     // Follows the windows of process from now on, in place of the one
-    // before; a cover already shown stays.
+    // before (a program started again); a cover already shown stays.
     void Follow(DWORD process);
-    // The run is over: the cover goes and lets go of the input.
-    void Uncover();
     ScreenHold Hold() const { return FHold.load(); }
 
 private:

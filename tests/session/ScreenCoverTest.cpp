@@ -3,8 +3,8 @@
 // it comes at the lock's first hold and only for the process it follows,
 // keeps every pixel and every key away from the desktop when the lock's
 // window goes, lets the next window of the process take the input, follows
-// a grown screen, waits for a keyboard another client holds, and goes when
-// told.
+// a grown screen, waits for a keyboard another client holds, and takes
+// nothing with it when it goes.
 #include "platform/session/ScreenCover.h"
 
 #include "tests/session/StandInSaver.h"
@@ -46,13 +46,16 @@ protected:
         FDesk.Watch(FDesktop, XCB_EVENT_MASK_KEY_PRESS);
         FDesk.MovePointer(ScreenW / 2, ScreenH / 2);
         FDesk.Focus(FDesktop);
-        FCover = std::make_unique<ScreenCover>(nullptr);
-        ASSERT_TRUE(FCover->Connected());
     }
 
     void TearDown() override {
         FCover.reset();
         XvfbTest::TearDown();
+    }
+
+    void Follow(std::uint32_t process) {
+        FCover = std::make_unique<ScreenCover>(process, nullptr);
+        ASSERT_TRUE(FCover->Connected());
     }
 
     bool WaitForHold(ScreenHold hold) {
@@ -61,7 +64,7 @@ protected:
 
     // A lock of SaverProcess that holds the input, with the cover beneath.
     std::unique_ptr<StandInSaver> Lock() {
-        FCover->Follow(SaverProcess);
+        Follow(SaverProcess);
         auto saver = std::make_unique<StandInSaver>(SaverProcess);
         EXPECT_TRUE(saver->TakeInput(Limit));
         EXPECT_TRUE(WaitForHold(ScreenHold::Held));
@@ -117,7 +120,7 @@ protected:
 };
 
 TEST_F(ScreenCoverTest, ComesBeneathTheFollowedProcessAtItsFirstHold) {
-    FCover->Follow(SaverProcess);
+    ASSERT_NO_FATAL_FAILURE(Follow(SaverProcess));
     StandInSaver saver(SaverProcess);
     EXPECT_TRUE(WaitForHold(ScreenHold::Waiting));
     // A window of another process that holds the input changes nothing.
@@ -231,12 +234,11 @@ TEST_F(ScreenCoverTest, TakesTheInputOnceAnotherClientLetsGo) {
     EXPECT_TRUE(WaitForHold(ScreenHold::Held));
 }
 
-TEST_F(ScreenCoverTest, UncoverLetsGoOfScreenAndInput) {
+TEST_F(ScreenCoverTest, GoesWithScreenAndInputWhenDone) {
     auto saver = Lock();
     saver->Crash();
     ASSERT_TRUE(WaitForHold(ScreenHold::Held));
-    FCover->Uncover();
-    EXPECT_TRUE(WaitForHold(ScreenHold::Open));
+    FCover.reset();
     EXPECT_TRUE(PollUntil([&] { return Shown() == std::vector<xcb_window_t>{FDesktop}; }, Limit));
     StandInSaver other(OtherProcess);
     EXPECT_TRUE(other.TakeInput(Limit));

@@ -1,0 +1,146 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The launcher's cover beneath the real protected saver, seen as a person at
+// the keyboard sees it: a saver that crashes (killed, a bad access, an
+// abort, or again and again) shows no pixel of the desktop and lets no key
+// reach it, --status says whether the screen is locked, and sleep waits
+// until it is. The saver tells the cover what it holds on its window; with
+// a saver that does not say so, these cases are skipped.
+#include "tests/idle/IdleFixture.h"
+#include "tests/support/Poll.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr std::uint32_t DesktopColour = 0x13579B;
+constexpr std::uint16_t ScreenW = 1024;
+constexpr std::uint16_t ScreenH = 768;
+// Typed while the saver goes and comes back, as fast as XTest takes them.
+constexpr int BurstKeys = 60;
+constexpr int CrashLoopCrashes = 4;
+constexpr auto KeysSettle = std::chrono::milliseconds(300);
+
+class LockCoverTest : public IdleTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(IdleTest::SetUp());
+        StorePasswordProtected(true);
+        StoreDesktop("ScreenSaveTimeOut", "600");
+        // A stored password that cannot be read: no key typed here ends
+        // the saver.
+        StoreDesktop("ScreenSave_Data", "not a password hash");
+        // Another program's window under the pointer, with the focus,
+        // recording the keys it gets.
+        FDesktop = FDesk.CreateWindow(FDesk.Root(), 0, 0, ScreenW, ScreenH);
+        FDesk.Paint(FDesktop, DesktopColour);
+        FDesk.Watch(FDesktop, XCB_EVENT_MASK_KEY_PRESS);
+        FDesk.MovePointer(ScreenW / 2, ScreenH / 2);
+        FDesk.Focus(FDesktop);
+    }
+
+    // Locks and waits until the saver holds the screen; skips the case
+    // when the saver does not say what it holds.
+    std::optional<xcb_window_t> Locked() {
+        EXPECT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+        const auto saver = WaitForSaver();
+        EXPECT_TRUE(saver);
+        if (!saver ||
+            !PollUntil([&] { return FDesk.Cardinal(*saver, "_TUMBLEWICK_INPUT").has_value(); },
+                       std::chrono::seconds(2)))
+            return std::nullopt;
+        EXPECT_TRUE(WaitForStatus("locked: yes", true));
+        return saver;
+    }
+
+    bool DesktopShows() {
+        const ScreenPixels screen = FDesk.Grab(0, 0, ScreenW, ScreenH);
+        return std::find(screen.Pixels.begin(), screen.Pixels.end(), DesktopColour) !=
+               screen.Pixels.end();
+    }
+
+    // Types the burst, looking at the screen after each key; the looks
+    // that saw the desktop.
+    int TypeAndLook() {
+        int uncovered = 0;
+        for (int key = 0; key < BurstKeys; ++key) {
+            FDesk.TapKey('a');
+            uncovered += DesktopShows() ? 1 : 0;
+        }
+        return uncovered;
+    }
+
+    int KeysOnTheDesktop() {
+        int keys = 0;
+        FDesk.WaitForEvent(
+            [&](const xcb_generic_event_t &event) {
+                if ((event.response_type & 0x7F) == XCB_KEY_PRESS &&
+                    reinterpret_cast<const xcb_key_press_event_t &>(event).event == FDesktop)
+                    ++keys;
+                return false;
+            },
+            KeysSettle);
+        return keys;
+    }
+
+    xcb_window_t FDesktop = XCB_WINDOW_NONE;
+};
+
+constexpr char NoInputState[] = "the saver does not say on its window what it holds";
+
+class SaverCrashTest : public LockCoverTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SaverCrashTest, UncoversNothingAndLetsNoKeyThrough) {
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_TRUE(WaitForStatus("locked: no", true));
+    const auto saver = Locked();
+    if (!saver)
+        GTEST_SKIP() << NoInputState;
+    const pid_t process = ProcessOf(*saver);
+    ASSERT_GT(process, 0);
+    ASSERT_EQ(kill(process, GetParam()), 0);
+    EXPECT_EQ(TypeAndLook(), 0);
+    EXPECT_EQ(KeysOnTheDesktop(), 0);
+    EXPECT_TRUE(WaitForSaver(process));
+    EXPECT_TRUE(WaitForStatus("locked: yes", true));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SaverCrashTest, ::testing::Values(SIGKILL, SIGSEGV, SIGABRT),
+                         [](const auto &row) { return std::string(sigabbrev_np(row.param)); });
+
+TEST_F(LockCoverTest, CrashLoopUncoversNothingAndLetsNoKeyThrough) {
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    auto saver = Locked();
+    if (!saver)
+        GTEST_SKIP() << NoInputState;
+    int uncovered = 0;
+    for (int crash = 0; crash < CrashLoopCrashes && saver; ++crash) {
+        const pid_t process = ProcessOf(*saver);
+        ASSERT_EQ(kill(process, SIGKILL), 0);
+        uncovered += TypeAndLook();
+        saver = WaitForSaver(process);
+    }
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_EQ(KeysOnTheDesktop(), 0);
+    EXPECT_TRUE(saver);
+}
+
+TEST_F(LockCoverTest, SleepWaitsUntilTheScreenIsLocked) {
+    ASSERT_NO_FATAL_FAILURE(StartLoginManager());
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    const auto covered = CallLoginManager("Suspend");
+    ASSERT_TRUE(covered);
+    EXPECT_TRUE(*covered);
+    const auto saver = WaitForSaver();
+    ASSERT_TRUE(saver);
+    if (!FDesk.Cardinal(*saver, "_TUMBLEWICK_INPUT"))
+        GTEST_SKIP() << NoInputState;
+    // Taken right after sleep went on: the lock was held by then.
+    const auto status = Status();
+    ASSERT_TRUE(status);
+    EXPECT_NE(status->find("locked: yes"), std::string::npos) << *status;
+}
+
+} // namespace

@@ -16,6 +16,7 @@ constexpr char InputProperty[] = "_TUMBLEWICK_INPUT";
 constexpr char ProcessProperty[] = "_NET_WM_PID";
 constexpr std::uint32_t InputWanted = 1;
 constexpr std::uint32_t InputHeld = 2;
+constexpr std::uint8_t CardinalFormat = 32;
 // As often as the program's own window tries again.
 constexpr int RetryMs = 20;
 // Selected on the cover, so that input given to it stops there and never
@@ -103,6 +104,11 @@ private:
             screen.height_in_pixels, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
             XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK | XCB_CW_CURSOR,
             values);
+        // Named as our process's, so that others can tell it from a lock's own window.
+        const auto process = static_cast<std::uint32_t>(getpid());
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FCover,
+                            InternAtom(FConnection, ProcessProperty, false), XCB_ATOM_CARDINAL,
+                            CardinalFormat, 1, &process);
     }
 
     void Run() {

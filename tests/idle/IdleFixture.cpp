@@ -95,8 +95,12 @@ bool IdleTest::WaitForStatus(const std::string &text, bool present) {
 std::vector<xcb_window_t> IdleTest::SaverWindows() {
     std::vector<xcb_window_t> savers;
     const auto screen = FDesk.Geometry(FDesk.Root());
+    const pid_t launcher = FLauncher ? FLauncher->Process() : 0;
     for (const xcb_window_t window : FDesk.Children(FDesk.Root())) {
         const auto geometry = FDesk.Geometry(window);
+        // The launcher's own cover beneath a protected saver is not one.
+        if (launcher > 0 && ProcessOf(window) == launcher)
+            continue;
         if (screen && geometry && FDesk.Viewable(window) && geometry->X <= 0 && geometry->Y <= 0 &&
             geometry->X + geometry->Width >= screen->Width &&
             geometry->Y + geometry->Height >= screen->Height)

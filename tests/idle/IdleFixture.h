@@ -44,7 +44,8 @@ protected:
     // Waits until the status does (present) or does not contain text.
     bool WaitForStatus(const std::string &text, bool present);
 
-    // The viewable top-level windows that cover the whole screen: savers.
+    // The viewable top-level windows that cover the whole screen: savers,
+    // not the launcher's cover.
     std::vector<xcb_window_t> SaverWindows();
     // Waits for a saver window (of another process than notOf); nothing
     // when none came.

@@ -18,6 +18,7 @@ namespace {
 constexpr std::uint32_t DesktopColour = 0x13579B;
 constexpr std::uint16_t ScreenW = 1024;
 constexpr std::uint16_t ScreenH = 768;
+constexpr std::uint16_t DesktopStrip = 40;
 // Typed while the saver goes and comes back, as fast as XTest takes them.
 constexpr int BurstKeys = 60;
 constexpr int CrashLoopCrashes = 4;
@@ -33,8 +34,10 @@ protected:
         // the saver.
         StoreDesktop("ScreenSave_Data", "not a password hash");
         // Another program's window under the pointer, with the focus,
-        // recording the keys it gets.
-        FDesktop = FDesk.CreateWindow(FDesk.Root(), 0, 0, ScreenW, ScreenH);
+        // recording the keys it gets, on a desktop of its colour; it leaves
+        // a strip of the desktop free, so it is not taken for a saver.
+        FDesk.Paint(FDesk.Root(), DesktopColour);
+        FDesktop = FDesk.CreateWindow(FDesk.Root(), 0, 0, ScreenW, ScreenH - DesktopStrip);
         FDesk.Paint(FDesktop, DesktopColour);
         FDesk.Watch(FDesktop, XCB_EVENT_MASK_KEY_PRESS);
         FDesk.MovePointer(ScreenW / 2, ScreenH / 2);

@@ -124,17 +124,23 @@ struct Scene {
         return static_cast<pid_t>(Desk.Cardinal(window, "_NET_WM_PID").value_or(0));
     }
 
+    // A window over the whole screen, as it is now, of another process
+    // than the launcher.
     bool IsSaverWindow(xcb_window_t window) {
+        const auto screen = Desk.Geometry(Desk.Root());
         const auto geometry = Desk.Geometry(window);
         const pid_t owner = ProcessOf(window);
-        return geometry && geometry->X <= 0 && geometry->Y <= 0 && geometry->Width >= ScreenW &&
-               geometry->Height >= ScreenH && owner > 0 && owner != Launcher;
+        return screen && geometry && geometry->X <= 0 && geometry->Y <= 0 &&
+               geometry->Width >= screen->Width && geometry->Height >= screen->Height &&
+               owner > 0 && owner != Launcher;
     }
 
-    // A viewable saver window of another process than notOf.
-    std::optional<xcb_window_t> Saver(pid_t notOf = 0) {
+    // A saver window of another process than notOf: a viewable one, or
+    // also one not mapped yet.
+    std::optional<xcb_window_t> Saver(pid_t notOf = 0, bool viewable = true) {
         for (const xcb_window_t window : Desk.Children(Desk.Root())) {
-            if (Desk.Viewable(window) && IsSaverWindow(window) && ProcessOf(window) != notOf)
+            if ((!viewable || Desk.Viewable(window)) && IsSaverWindow(window) &&
+                ProcessOf(window) != notOf)
                 return window;
         }
         return std::nullopt;
@@ -292,6 +298,13 @@ void Print(const Figure &figure, const char *unit) {
     std::fflush(stdout);
 }
 
+// Says that a run brought no saver (or none that held the input) in time.
+template <typename Result> std::optional<Result> NoSaver() {
+    std::printf("  (no saver came up, or none held the input, within %lld s)\n",
+                static_cast<long long>(Limit.count()));
+    return std::nullopt;
+}
+
 // One crash, or a crash loop: looks that saw the desktop and keys that
 // reached it, typed without a pause while the saver goes and comes back.
 std::optional<std::pair<int, int>> MeasureCrash(Scene &scene, Kind kind, int signal, bool loop) {
@@ -300,7 +313,7 @@ std::optional<std::pair<int, int>> MeasureCrash(Scene &scene, Kind kind, int sig
     run.Lock();
     const auto saver = run.Held();
     if (!saver)
-        return std::nullopt;
+        return NoSaver<std::pair<int, int>>();
     Scene::Seen seen;
     scene.Read(seen);
     seen = {};
@@ -350,7 +363,7 @@ std::optional<int> MeasureStartFlood(Scene &scene, Kind kind) {
             mapped = Clock::now();
     }
     if (!mapped)
-        return std::nullopt;
+        return NoSaver<int>();
     std::this_thread::sleep_for(KeysSettle);
     scene.Read(seen);
     return seen.KeysAfterMap;
@@ -384,7 +397,8 @@ std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
     {
         LockRun run(kind, scene);
         run.Lock();
-        if (PollUntil([&] { return scene.Saver().has_value(); }, Limit)) {
+        // A saver that grabs before it maps stays unmapped meanwhile.
+        if (PollUntil([&] { return scene.Saver(0, false).has_value(); }, Limit)) {
             std::this_thread::sleep_for(UnsaidHold);
             for (int key = 0; key < HolderKeys; ++key)
                 scene.Keys.Tap(scene.Key);
@@ -400,6 +414,8 @@ std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
             std::this_thread::sleep_for(KeysSettle);
             scene.Read(seen);
             result = std::pair{whileHeld, holderKeys() + seen.Keys};
+        } else {
+            NoSaver<int>();
         }
     }
     xcb_disconnect(holder);
@@ -421,6 +437,8 @@ std::optional<std::pair<long, double>> MeasureScreenGrowth(Scene &scene, Kind ki
             PollUntil([&] { return scene.DesktopPixels() == 0; }, Limit);
             result = std::pair{
                 first, std::chrono::duration<double, std::milli>(Clock::now() - grown).count()};
+        } else {
+            NoSaver<int>();
         }
     }
     RunProgram("xrandr", {"--fb", FullScreen});
@@ -445,7 +463,7 @@ std::optional<std::pair<double, double>> MeasureKeyFlood(Scene &scene, Kind kind
     run.Lock();
     const auto saver = run.Held();
     if (!saver)
-        return std::nullopt;
+        return NoSaver<std::pair<double, double>>();
     const pid_t process = scene.ProcessOf(*saver);
     scene.Keys.Tap(scene.Key);
     std::this_thread::sleep_for(PromptUp);
@@ -460,8 +478,12 @@ std::optional<std::pair<double, double>> MeasureKeyFlood(Scene &scene, Kind kind
     double cpu = ProcessCpuSeconds(process);
     auto lastBusy = Clock::now();
     while (Clock::now() - lastBusy < CpuQuiet) {
-        if (Clock::now() - start > FloodLimit)
+        if (Clock::now() - start > FloodLimit) {
+            std::printf("  (the saver was still busy %lld s after the flood began)\n",
+                        static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::seconds>(FloodLimit).count()));
             return std::nullopt;
+        }
         std::this_thread::sleep_for(CpuPoll);
         const double now = ProcessCpuSeconds(process);
         if (now != cpu)
@@ -498,7 +520,7 @@ void Repeat(Kind kind, const std::function<std::optional<Result>()> &measure,
     for (int run = 0; run < Runs; ++run) {
         const std::optional<Result> result = measure();
         if (!result) {
-            std::printf("  (%s, run %d: no result; the figure stops here)\n", KindName(kind),
+            std::printf("  (%s, run %d: no figure; the figure stops here)\n", KindName(kind),
                         run + 1);
             return;
         }

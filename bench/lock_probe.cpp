@@ -8,10 +8,10 @@
 // looks at the screen that saw the desktop and keys that reached it after a
 // crash (SIGKILL, SIGSEGV, SIGABRT, a crash loop); keys that reached the
 // window below after the saver's window was mapped, in a key flood at the
-// start; keys that reached another client while it held the keyboard and
-// after it let go; desktop pixels shown right after the screen grew, and how
-// long until none; the time the saver takes for a flood of 100 000 keys in
-// its password field and the memory that added. Not a test.
+// start; keys that reached another client while it held the keyboard and,
+// from a moment after it let go, keys that reached it or the desktop; desktop pixels shown right
+// after the screen grew, and how long until none; the time the saver takes for a flood of 100 000
+// keys in its password field and the memory that added. Not a test.
 #include "bench/BenchSupport.h"
 #include "desk/DesktopSettings.h"
 #include "platform/registry/Registry.h"
@@ -62,6 +62,7 @@ constexpr auto UnsaidHold = 500ms;
 constexpr auto AfterMapWatch = 300ms;
 constexpr int HolderKeys = 20;
 constexpr int KeysBeforeLock = 20;
+constexpr auto LetGoPause = 100ms;
 constexpr auto KeysSettle = 300ms;
 constexpr int FloodKeys = 100000;
 constexpr int FloodBatch = 256;
@@ -409,6 +410,8 @@ std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
             seen = {};
             xcb_ungrab_keyboard(holder, XCB_CURRENT_TIME);
             xcb_flush(holder);
+            // Longer than a lock takes to try its grab again.
+            std::this_thread::sleep_for(LetGoPause);
             for (int key = 0; key < HolderKeys; ++key)
                 scene.Keys.Tap(scene.Key);
             std::this_thread::sleep_for(KeysSettle);
@@ -562,7 +565,8 @@ void ProbeStartAndHolder(Scene &scene) {
     Figure held{"another client holds the keyboard as the lock starts: keys that reached it "
                 "while it held (20 typed)",
                 {}};
-    Figure after{"... and keys that reached it or the desktop after it let go (20 typed at once)",
+    Figure after{"... and keys that reached it or the desktop after it let go (20 typed from 100 "
+                 "ms later)",
                  {}};
     for (const Kind kind : {Kind::Launcher, Kind::Alone}) {
         const int at = static_cast<int>(kind);

@@ -8,8 +8,8 @@
 // looks at the screen that saw the desktop and keys that reached it after a
 // crash (SIGKILL, SIGSEGV, SIGABRT, a crash loop); keys that reached the
 // window below after the saver's window was mapped, in a key flood at the
-// start; keys that reached another client while it held the keyboard and,
-// from a moment after it let go, keys that reached it or the desktop; desktop pixels shown right
+// start; keys that reached another client while it held the keyboard, and
+// after it let go and tried to take it back a moment later; desktop pixels shown right
 // after the screen grew, and how long until none; the time the saver takes for a flood of 100 000
 // keys in its password field and the memory that added. Not a test.
 #include "bench/BenchSupport.h"
@@ -64,6 +64,8 @@ constexpr int HolderKeys = 20;
 constexpr int KeysBeforeLock = 20;
 constexpr auto LetGoPause = 100ms;
 constexpr auto KeysSettle = 300ms;
+// A grown screen still showing the desktop after this counts as never covered.
+constexpr auto GrowthLimit = 2s;
 constexpr int FloodKeys = 100000;
 constexpr int FloodBatch = 256;
 constexpr auto PromptUp = 1s;
@@ -371,7 +373,8 @@ std::optional<int> MeasureStartFlood(Scene &scene, Kind kind) {
 }
 
 // Another client holds the keyboard as the lock starts: keys that reach it
-// while it holds, and keys that reach it or the desktop after it lets go.
+// while it holds, and keys that reach it or the desktop once it has let go
+// and tried to take the keyboard back.
 std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
     xcb_connection_t *holder = xcb_connect(nullptr, nullptr);
     const xcb_window_t window = xcb_generate_id(holder);
@@ -382,10 +385,14 @@ std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
     xcb_map_window(holder, window);
     std::free(xcb_get_input_focus_reply(holder, xcb_get_input_focus(holder), nullptr));
     xcb_set_input_focus(holder, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
-    std::free(xcb_grab_keyboard_reply(holder,
-                                      xcb_grab_keyboard(holder, 0, window, XCB_CURRENT_TIME,
-                                                        XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
-                                      nullptr));
+    const auto grab = [&] {
+        std::free(
+            xcb_grab_keyboard_reply(holder,
+                                    xcb_grab_keyboard(holder, 0, window, XCB_CURRENT_TIME,
+                                                      XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                    nullptr));
+    };
+    grab();
     const auto holderKeys = [&] {
         int keys = 0;
         while (xcb_generic_event_t *event = xcb_poll_for_event(holder)) {
@@ -410,8 +417,10 @@ std::optional<std::pair<int, int>> MeasureHolder(Scene &scene, Kind kind) {
             seen = {};
             xcb_ungrab_keyboard(holder, XCB_CURRENT_TIME);
             xcb_flush(holder);
-            // Longer than a lock takes to try its grab again.
+            // Longer than a lock takes to try its grab again; then the
+            // client tries to take the keyboard back.
             std::this_thread::sleep_for(LetGoPause);
+            grab();
             for (int key = 0; key < HolderKeys; ++key)
                 scene.Keys.Tap(scene.Key);
             std::this_thread::sleep_for(KeysSettle);
@@ -437,7 +446,7 @@ std::optional<std::pair<long, double>> MeasureScreenGrowth(Scene &scene, Kind ki
             RunProgram("xrandr", {"--fb", FullScreen});
             const auto grown = Clock::now();
             const long first = scene.DesktopPixels();
-            PollUntil([&] { return scene.DesktopPixels() == 0; }, Limit);
+            PollUntil([&] { return scene.DesktopPixels() == 0; }, GrowthLimit);
             result = std::pair{
                 first, std::chrono::duration<double, std::milli>(Clock::now() - grown).count()};
         } else {
@@ -540,10 +549,11 @@ void ProbeCrashes(Scene &scene) {
     for (const Crash crash :
          {Crash{"SIGKILL", SIGKILL, false}, Crash{"SIGSEGV", SIGSEGV, false},
           Crash{"SIGABRT", SIGABRT, false}, Crash{"a crash loop (5 SIGKILLs)", SIGKILL, true}}) {
-        Figure looks{std::string(crash.Name) + ": looks at the screen that saw the desktop, per "
-                                               "crash (screen read after each key)",
+        const std::string each = crash.Loop ? "per loop" : "per crash";
+        Figure looks{std::string(crash.Name) + ": looks at the screen that saw the desktop, " +
+                         each + " (screen read after each key)",
                      {}};
-        Figure keys{std::string(crash.Name) + ": keys that reached the desktop window, per crash",
+        Figure keys{std::string(crash.Name) + ": keys that reached the desktop window, " + each,
                     {}};
         for (const Kind kind : {Kind::Launcher, Kind::Alone}) {
             Repeat<std::pair<int, int>>(
@@ -565,8 +575,8 @@ void ProbeStartAndHolder(Scene &scene) {
     Figure held{"another client holds the keyboard as the lock starts: keys that reached it "
                 "while it held (20 typed)",
                 {}};
-    Figure after{"... and keys that reached it or the desktop after it let go (20 typed from 100 "
-                 "ms later)",
+    Figure after{"... and keys that reached it or the desktop after it let go and, 100 ms later, "
+                 "tried to grab the keyboard again (20 typed)",
                  {}};
     for (const Kind kind : {Kind::Launcher, Kind::Alone}) {
         const int at = static_cast<int>(kind);
@@ -589,7 +599,8 @@ void ProbeScreenAndFlood(Scene &scene) {
     Figure pixels{"screen grown from 800x600 to 1024x768 while locked: desktop pixels at the "
                   "first look",
                   {}};
-    Figure covered{"... and milliseconds until no desktop pixel shows", {}};
+    Figure covered{"... and milliseconds until no desktop pixel shows (2000: still shown then)",
+                   {}};
     Figure time{"100 000 keys typed into the password prompt: milliseconds until handled", {}};
     Figure memory{"... and resident memory added (kB)", {}};
     for (const Kind kind : {Kind::Launcher, Kind::Alone}) {

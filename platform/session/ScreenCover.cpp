@@ -65,6 +65,9 @@ public:
         const std::uint32_t rootEvents =
             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
         xcb_change_window_attributes(FConnection, FRoot, XCB_CW_EVENT_MASK, &rootEvents);
+        // The size now, in case it changed before the root's changes were followed.
+        if (const auto root = WindowGeometry(FConnection, FRoot))
+            Resize(root->width, root->height);
         Sync(FConnection);
         FThread = std::thread([this] { Run(); });
         return true;
@@ -109,6 +112,12 @@ private:
         xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FCover,
                             InternAtom(FConnection, ProcessProperty, false), XCB_ATOM_CARDINAL,
                             CardinalFormat, 1, &process);
+    }
+
+    void Resize(std::uint16_t width, std::uint16_t height) {
+        const std::uint32_t size[] = {width, height};
+        xcb_configure_window(FConnection, FCover,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
     }
 
     void Run() {
@@ -185,11 +194,8 @@ private:
         case XCB_CONFIGURE_NOTIFY: {
             const auto &configured = reinterpret_cast<const xcb_configure_notify_event_t &>(event);
             window = configured.window;
-            if (window == FRoot) {
-                const std::uint32_t size[] = {configured.width, configured.height};
-                xcb_configure_window(FConnection, FCover,
-                                     XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
-            }
+            if (window == FRoot)
+                Resize(configured.width, configured.height);
             break;
         }
         default:

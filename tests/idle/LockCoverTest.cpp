@@ -75,18 +75,7 @@ protected:
         return uncovered;
     }
 
-    int KeysOnTheDesktop() {
-        int keys = 0;
-        FDesk.WaitForEvent(
-            [&](const xcb_generic_event_t &event) {
-                if ((event.response_type & 0x7F) == XCB_KEY_PRESS &&
-                    reinterpret_cast<const xcb_key_press_event_t &>(event).event == FDesktop)
-                    ++keys;
-                return false;
-            },
-            KeysSettle);
-        return keys;
-    }
+    int KeysOnTheDesktop() { return FDesk.CountKeyPresses(FDesktop, KeysSettle); }
 
     xcb_window_t FDesktop = XCB_WINDOW_NONE;
 };

@@ -101,18 +101,7 @@ protected:
             FDesk.TapKey('a');
     }
 
-    int KeysOnTheDesktop() {
-        int keys = 0;
-        FDesk.WaitForEvent(
-            [&](const xcb_generic_event_t &event) {
-                if ((event.response_type & 0x7F) == XCB_KEY_PRESS &&
-                    reinterpret_cast<const xcb_key_press_event_t &>(event).event == FDesktop)
-                    ++keys;
-                return false;
-            },
-            Settle);
-        return keys;
-    }
+    int KeysOnTheDesktop() { return FDesk.CountKeyPresses(FDesktop, Settle); }
 
     TestDesk FDesk;
     xcb_window_t FDesktop = XCB_WINDOW_NONE;

@@ -363,6 +363,19 @@ bool TestDesk::WaitForEvent(const std::function<bool(const xcb_generic_event_t &
     }
 }
 
+int TestDesk::CountKeyPresses(xcb_window_t window, std::chrono::milliseconds period) {
+    int keys = 0;
+    WaitForEvent(
+        [&](const xcb_generic_event_t &event) {
+            if (event.response_type == XCB_KEY_PRESS &&
+                reinterpret_cast<const xcb_key_press_event_t &>(event).event == window)
+                ++keys;
+            return false;
+        },
+        period);
+    return keys;
+}
+
 std::optional<xcb_window_t> TestDesk::WaitForClientMessage(const char *type,
                                                            std::chrono::milliseconds limit) {
     const auto received = WaitForClientData(type, limit);

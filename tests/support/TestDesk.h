@@ -153,6 +153,9 @@ public:
     // came in time.
     bool WaitForEvent(const std::function<bool(const xcb_generic_event_t &)> &matches,
                       std::chrono::milliseconds limit);
+    // Counts the key presses reported at window (watched for them) during
+    // period; other events are dropped.
+    int CountKeyPresses(xcb_window_t window, std::chrono::milliseconds period);
     // Waits up to limit for a client message of that type sent to window
     // (the root included, as a window manager receives requests); the
     // message's window, or nothing.

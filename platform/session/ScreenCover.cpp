@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/session/ScreenCover.h"
 
-#include "platform/x11/Server.h"
 #include "platform/windows/Properties.h"
+#include "platform/x11/Server.h"
 
 #include <mutex>
 #include <poll.h>

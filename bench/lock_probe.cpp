@@ -9,9 +9,10 @@
 // crash (SIGKILL, SIGSEGV, SIGABRT, a crash loop); keys that reached the
 // window below after the saver's window was mapped, in a key flood at the
 // start; keys that reached another client while it held the keyboard, and
-// after it let go and tried to take it back a moment later; desktop pixels shown right
-// after the screen grew, and how long until none; the time the saver takes for a flood of 100 000
-// keys in its password field and the memory that added. Not a test.
+// after it let go and tried to take it back a moment later; desktop pixels
+// shown right after the screen grew, and how long until none; the time the
+// saver takes for 100 000 keys and Return in its password prompt, beside one
+// key and Return, and the memory the flood added. Not a test.
 #include "bench/BenchSupport.h"
 #include "desk/DesktopSettings.h"
 #include "platform/registry/Registry.h"
@@ -68,10 +69,10 @@ constexpr auto KeysSettle = 300ms;
 constexpr auto GrowthLimit = 2s;
 constexpr int FloodKeys = 100000;
 constexpr int FloodBatch = 256;
-constexpr auto PromptUp = 1s;
-constexpr auto CpuQuiet = 500ms;
+constexpr auto SaverSettle = 1s;
 constexpr auto FloodLimit = 30s;
-constexpr auto CpuPoll = 50ms;
+// The prompt's caption.
+constexpr char PromptTitle[] = "Screen Saver";
 constexpr std::uint8_t CoreDevice = 0;
 
 // Keys injected on a connection of their own, without a round trip each.
@@ -467,10 +468,11 @@ long ResidentKb(pid_t process) {
     return 0;
 }
 
-// 100 000 keys typed into the password prompt: the milliseconds until the
-// saver has handled them (its CPU time stops growing) and the resident
-// memory they added; nothing when it is still busy after FloodLimit.
-std::optional<std::pair<double, double>> MeasureKeyFlood(Scene &scene, Kind kind) {
+// Keys typed into the password prompt, then Return: the milliseconds from
+// the first key until the prompt has gone (the check of the entry and the
+// pause after a wrong one included) and the resident memory the entry
+// added, read once the saver has settled again.
+std::optional<std::pair<double, double>> MeasureEntry(Scene &scene, Kind kind, int keys) {
     LockRun run(kind, scene);
     run.Lock();
     const auto saver = run.Held();
@@ -478,32 +480,32 @@ std::optional<std::pair<double, double>> MeasureKeyFlood(Scene &scene, Kind kind
         return NoSaver<std::pair<double, double>>();
     const pid_t process = scene.ProcessOf(*saver);
     scene.Keys.Tap(scene.Key);
-    std::this_thread::sleep_for(PromptUp);
+    std::optional<xcb_window_t> prompt;
+    if (!PollUntil(
+            [&] {
+                prompt = scene.Desk.FindTopLevel(PromptTitle);
+                return prompt && scene.Desk.Viewable(*prompt) &&
+                       scene.Desk.FocusWindow() == *prompt;
+            },
+            Limit))
+        return NoSaver<std::pair<double, double>>();
     const long before = ResidentKb(process);
     const auto start = Clock::now();
-    for (int key = 0; key < FloodKeys; ++key) {
+    for (int key = 0; key < keys; ++key) {
         scene.Keys.Press(scene.Key);
         if (key % FloodBatch == 0)
             scene.Keys.Sync();
     }
-    scene.Keys.Sync();
-    double cpu = ProcessCpuSeconds(process);
-    auto lastBusy = Clock::now();
-    while (Clock::now() - lastBusy < CpuQuiet) {
-        if (Clock::now() - start > FloodLimit) {
-            std::printf("  (the saver was still busy %lld s after the flood began)\n",
-                        static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::seconds>(FloodLimit).count()));
-            return std::nullopt;
-        }
-        std::this_thread::sleep_for(CpuPoll);
-        const double now = ProcessCpuSeconds(process);
-        if (now != cpu)
-            lastBusy = Clock::now();
-        cpu = now;
+    scene.Keys.Tap(scene.Desk.KeyCode(KeyReturn));
+    if (!PollUntil([&] { return !scene.Desk.Viewable(*prompt); }, FloodLimit)) {
+        std::printf("  (the prompt was still up %lld s after the first key)\n",
+                    static_cast<long long>(FloodLimit.count()));
+        return std::nullopt;
     }
-    return std::pair{std::chrono::duration<double, std::milli>(lastBusy - start).count(),
-                     static_cast<double>(ResidentKb(process) - before)};
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::this_thread::sleep_for(SaverSettle);
+    return std::pair{milliseconds, static_cast<double>(ResidentKb(process) - before)};
 }
 
 void StoreSettings() {
@@ -601,8 +603,13 @@ void ProbeScreenAndFlood(Scene &scene) {
                   {}};
     Figure covered{"... and milliseconds until no desktop pixel shows (2000: still shown then)",
                    {}};
-    Figure time{"100 000 keys typed into the password prompt: milliseconds until handled", {}};
-    Figure memory{"... and resident memory added (kB)", {}};
+    Figure time{"100 000 keys and Return typed into the password prompt: milliseconds until "
+                "the prompt has gone",
+                {}};
+    Figure memory{"... and resident memory the entry added (kB)", {}};
+    Figure check{"one key and Return: milliseconds until the prompt has gone (the check and its "
+                 "pause after a wrong entry alone)",
+                 {}};
     for (const Kind kind : {Kind::Launcher, Kind::Alone}) {
         const int at = static_cast<int>(kind);
         Repeat<std::pair<long, double>>(
@@ -612,16 +619,20 @@ void ProbeScreenAndFlood(Scene &scene) {
                 covered.Values[at].push_back(result.second);
             });
         Repeat<std::pair<double, double>>(
-            kind, [&] { return MeasureKeyFlood(scene, kind); },
+            kind, [&] { return MeasureEntry(scene, kind, FloodKeys); },
             [&](const auto &result) {
                 time.Values[at].push_back(result.first);
                 memory.Values[at].push_back(result.second);
             });
+        Repeat<std::pair<double, double>>(
+            kind, [&] { return MeasureEntry(scene, kind, 1); },
+            [&](const auto &result) { check.Values[at].push_back(result.first); });
     }
     Print(pixels, "pixels");
     Print(covered, "ms");
     Print(time, "ms");
     Print(memory, "kB");
+    Print(check, "ms");
 }
 
 } // namespace

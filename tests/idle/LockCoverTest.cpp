@@ -3,8 +3,7 @@
 // the keyboard sees it: a saver that crashes (killed, a bad access, an
 // abort, or again and again) shows no pixel of the desktop and lets no key
 // reach it, --status says whether the screen is locked, and sleep waits
-// until it is. The saver tells the cover what it holds on its window; with
-// a saver that does not say so, these cases are skipped.
+// until it is.
 #include "tests/idle/IdleFixture.h"
 #include "tests/support/Poll.h"
 
@@ -44,16 +43,11 @@ protected:
         FDesk.Focus(FDesktop);
     }
 
-    // Locks and waits until the saver holds the screen; skips the case
-    // when the saver does not say what it holds.
+    // Locks and waits until the saver holds the screen.
     std::optional<xcb_window_t> Locked() {
         EXPECT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
         const auto saver = WaitForSaver();
         EXPECT_TRUE(saver);
-        if (!saver ||
-            !PollUntil([&] { return FDesk.Cardinal(*saver, "_TUMBLEWICK_INPUT").has_value(); },
-                       std::chrono::seconds(2)))
-            return std::nullopt;
         EXPECT_TRUE(WaitForStatus("locked: yes", true));
         return saver;
     }
@@ -80,16 +74,13 @@ protected:
     xcb_window_t FDesktop = XCB_WINDOW_NONE;
 };
 
-constexpr char NoInputState[] = "the saver does not say on its window what it holds";
-
 class SaverCrashTest : public LockCoverTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SaverCrashTest, UncoversNothingAndLetsNoKeyThrough) {
     ASSERT_NO_FATAL_FAILURE(StartLauncher());
     ASSERT_TRUE(WaitForStatus("locked: no", true));
     const auto saver = Locked();
-    if (!saver)
-        GTEST_SKIP() << NoInputState;
+    ASSERT_TRUE(saver);
     const pid_t process = ProcessOf(*saver);
     ASSERT_GT(process, 0);
     ASSERT_EQ(kill(process, GetParam()), 0);
@@ -105,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, SaverCrashTest, ::testing::Values(SIGKILL, SIG
 TEST_F(LockCoverTest, CrashLoopUncoversNothingAndLetsNoKeyThrough) {
     ASSERT_NO_FATAL_FAILURE(StartLauncher());
     auto saver = Locked();
-    if (!saver)
-        GTEST_SKIP() << NoInputState;
+    ASSERT_TRUE(saver);
     int uncovered = 0;
     for (int crash = 0; crash < CrashLoopCrashes && saver; ++crash) {
         const pid_t process = ProcessOf(*saver);
@@ -125,10 +115,7 @@ TEST_F(LockCoverTest, SleepWaitsUntilTheScreenIsLocked) {
     const auto covered = CallLoginManager("Suspend");
     ASSERT_TRUE(covered);
     EXPECT_TRUE(*covered);
-    const auto saver = WaitForSaver();
-    ASSERT_TRUE(saver);
-    if (!FDesk.Cardinal(*saver, "_TUMBLEWICK_INPUT"))
-        GTEST_SKIP() << NoInputState;
+    ASSERT_TRUE(WaitForSaver());
     // Taken right after sleep went on: the lock was held by then.
     const auto status = Status();
     ASSERT_TRUE(status);

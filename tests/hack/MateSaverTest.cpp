@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,17 +72,21 @@ protected:
         PeerTest::TearDown();
     }
 
-    void StartSaver() {
+    // Runs program of MATE's saver where it finds the built display program.
+    std::unique_ptr<RunningProgram> StartWithHacks(const std::string &program) {
         std::vector<std::string> words{"--mount", "sh", "-c",
                                        "mount --bind \"$0\" " + std::string(HacksFolder) +
-                                           " && exec mate-screensaver --no-daemon",
+                                           " && exec " + program,
                                        FHacks.string()};
         // Without root, a user namespace lends the right to mount.
         if (geteuid() != 0)
             words.insert(words.begin(), "--map-root-user");
-        FSaver = std::make_unique<RunningProgram>("unshare", words);
-        ASSERT_TRUE(FSaver->Started());
+        auto started = std::make_unique<RunningProgram>("unshare", words);
+        EXPECT_TRUE(started->Started());
+        return started;
     }
+
+    void StartSaver() { FSaver = StartWithHacks("mate-screensaver --no-daemon"); }
 
     bool Command(const char *what) {
         return PollUntil(
@@ -111,6 +116,39 @@ TEST_F(MateSaverTest, ActivatedItShowsThePictureMovingAndDeactivatedTheProgramEn
     ASSERT_TRUE(Command("--deactivate"));
     EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*hack); }, EndLimit))
         << "tumblewick-hack still runs after --deactivate";
+}
+
+// The window a display program was told to draw in, as MATE's programs
+// tell it: XSCREENSAVER_WINDOW in its environment.
+std::optional<std::uint32_t> WindowOf(pid_t program) {
+    std::ifstream file("/proc/" + std::to_string(program) + "/environ");
+    constexpr std::string_view Name = "XSCREENSAVER_WINDOW=";
+    for (std::string entry; std::getline(file, entry, '\0');)
+        if (entry.starts_with(Name))
+            return static_cast<std::uint32_t>(std::stoul(entry.substr(Name.size()), nullptr, 0));
+    return std::nullopt;
+}
+
+TEST_F(MateSaverTest, ThePreferencesPreviewShowsThePictureMoving) {
+    const auto preferences = StartWithHacks("mate-screensaver-preferences");
+    std::optional<pid_t> hack;
+    std::optional<std::uint32_t> window;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            hack = DescendantNamed(preferences->Process(), "tumblewick-hack");
+            return hack && (window = WindowOf(*hack)).has_value();
+        },
+        WindowLimit))
+        << "the preferences run no preview of tumblewick-hack: " << preferences->Kill().err;
+    const auto preview = FDesk.ScreenGeometry(*window);
+    ASSERT_TRUE(preview) << "no preview window " << *window;
+    ExpectPictureMoving(static_cast<std::int16_t>(preview->X + preview->Border),
+                        static_cast<std::int16_t>(preview->Y + preview->Border),
+                        static_cast<std::uint16_t>(preview->Width),
+                        static_cast<std::uint16_t>(preview->Height), AnySize, AnySize);
+    preferences->Terminate();
+    EXPECT_TRUE(PollUntil([&] { return !ProcessAlive(*hack); }, EndLimit))
+        << "the preview outlives the preferences";
 }
 
 } // namespace

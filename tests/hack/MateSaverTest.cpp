@@ -5,10 +5,12 @@
 #include "tests/support/Poll.h"
 #include "tests/support/PrivateBus.h"
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -140,8 +142,21 @@ TEST_F(MateSaverTest, ThePreferencesPreviewShowsThePictureMoving) {
         },
         WindowLimit))
         << "the preferences run no preview of tumblewick-hack: " << preferences->Kill().err;
-    const auto preview = FDesk.ScreenGeometry(*window);
-    ASSERT_TRUE(preview) << "no preview window " << *window;
+    // The preferences' window is placed once it shows: the preview is looked
+    // at once it lies on the screen where it was a moment before.
+    std::optional<ForeignGeometry> preview;
+    ASSERT_TRUE(PollUntil(
+        [&] {
+            const auto before = FDesk.ScreenGeometry(*window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            preview = FDesk.ScreenGeometry(*window);
+            return before && preview && preview->X == before->X && preview->Y == before->Y &&
+                   preview->X >= 0 && preview->Y >= 0 &&
+                   preview->X + preview->Width + 2 * preview->Border <= ScreenWidth &&
+                   preview->Y + preview->Height + 2 * preview->Border <= ScreenHeight;
+        },
+        WindowLimit))
+        << "no preview window on the screen " << *window;
     ExpectPictureMoving(static_cast<std::int16_t>(preview->X + preview->Border),
                         static_cast<std::int16_t>(preview->Y + preview->Border),
                         static_cast<std::uint16_t>(preview->Width),

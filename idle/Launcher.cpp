@@ -139,7 +139,9 @@ LRESULT Launcher::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         SetWindowTextA(FWindow, Status().c_str());
         return 1;
     case WM_IDLE_EXIT:
-        if (FSaver && FSettings.ScreenSaveUsePassword)
+        // A protected run, its restart pending included, outlives no end
+        // request: the launcher's cover would go with it.
+        if (Running() && FSettings.ScreenSaveUsePassword)
             return 0;
         PostQuitMessage(0);
         return 1;
@@ -254,7 +256,9 @@ bool Launcher::ForegroundSwallowsStart() {
 }
 
 void Launcher::Start(StartReason reason) {
-    if (Running() || FSettings.ScreenSaver.empty() || FGivingWay.Active() ||
+    // A restart keeps a lock that runs: no other saver of the session takes it away.
+    if (Running() || FSettings.ScreenSaver.empty() ||
+        (FGivingWay.Active() && reason != StartReason::Restart) ||
         (reason == StartReason::Lock && !CanLock()))
         return;
     // Only a running saver swallows a lock or the coming sleep: it asks for

@@ -114,8 +114,10 @@ std::optional<xcb_window_t> IdleTest::WaitForSaver(pid_t notOf) {
     PollUntil(
         [&] {
             for (const xcb_window_t window : SaverWindows()) {
-                // A server gives a new client the ids of one that has gone.
-                if (notOf == 0 || ProcessOf(window) != notOf)
+                // A server gives a new client the ids of one that has gone;
+                // a window whose owner cannot be read is one going away.
+                const pid_t owner = notOf == 0 ? 0 : ProcessOf(window);
+                if (notOf == 0 || (owner > 0 && owner != notOf))
                     found = window;
             }
             return found.has_value();

@@ -7,6 +7,7 @@
 #include "tests/support/Poll.h"
 #include "tests/support/SetFlagForms.h"
 
+#include <QDBusConnection>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -53,6 +54,47 @@ void ProtectionTest::ExpectKilledSaverBack() {
 TEST_F(ProtectionTest, KilledProtectedSaverComesBackAtOnce) {
     StorePasswordProtected(true);
     ExpectKilledSaverBack();
+}
+
+// Another program cannot take the lock's restart away: neither another
+// saver that turns up on the bus during the lock, nor an end request while
+// a crashed saver's restart waits.
+TEST_F(ProtectionTest, ASaverThatTurnsUpDuringTheLockDoesNotStopItsRestart) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+    const auto first = WaitForSaver();
+    ASSERT_TRUE(first);
+    const QString address = QString::fromStdString(FSessionBus.Address());
+    QDBusConnection other = QDBusConnection::connectToBus(address, address + "other");
+    ASSERT_TRUE(other.registerService("org.mate.ScreenSaver"));
+    ASSERT_TRUE(WaitForStatus("giving way to: ", true)) << Status().value_or("");
+    const pid_t process = ProcessOf(*first);
+    ASSERT_GT(process, 0);
+    ASSERT_EQ(kill(process, SIGKILL), 0);
+    EXPECT_TRUE(WaitForSaver(process)) << FLauncher->Kill().err;
+}
+
+TEST_F(ProtectionTest, AnEndRequestWhileTheRestartWaitsIsRefused) {
+    StorePasswordProtected(true);
+    StoreDesktop("ScreenSaveTimeOut", "600");
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    ASSERT_EQ(WEXITSTATUS(Idle({"--lock"}).status), 0);
+    // Quick failures beyond those answered at once make the next start wait.
+    pid_t process = 0;
+    for (int crash = 0; crash <= 3; ++crash) {
+        const auto saver = WaitForSaver(process);
+        ASSERT_TRUE(saver) << FLauncher->Kill().err;
+        process = ProcessOf(*saver);
+        ASSERT_GT(process, 0);
+        ASSERT_EQ(kill(process, SIGKILL), 0);
+    }
+    // The launcher has seen the last end, and its restart waits.
+    ASSERT_TRUE(WaitForNoSaver());
+    EXPECT_EQ(WEXITSTATUS(Idle({"--exit"}).status), 1);
+    EXPECT_TRUE(WaitForSaver(process)) << FLauncher->Kill().err;
+    EXPECT_TRUE(FLauncher->Running());
 }
 
 class SetFlagProtectionTest : public ProtectionTest,

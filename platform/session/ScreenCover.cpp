@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/session/ScreenCover.h"
 
+#include "platform/windows/InputHold.h"
 #include "platform/windows/Properties.h"
 #include "platform/x11/Server.h"
 
@@ -12,10 +13,7 @@
 
 namespace {
 
-constexpr char InputProperty[] = "_TUMBLEWICK_INPUT";
 constexpr char ProcessProperty[] = "_NET_WM_PID";
-constexpr std::uint32_t InputWanted = 1;
-constexpr std::uint32_t InputHeld = 2;
 constexpr std::uint8_t CardinalFormat = 32;
 // As often as the program's own window tries again.
 constexpr int RetryMs = 20;
@@ -50,16 +48,14 @@ public:
         FConnection = xcb_connect(nullptr, &screenNumber);
         if (xcb_connection_has_error(FConnection))
             return false;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
-        for (int i = 0; i < screenNumber && screens.rem > 0; ++i)
-            xcb_screen_next(&screens);
-        if (screens.rem == 0)
+        const xcb_screen_t *screen = FindScreen(FConnection, screenNumber);
+        if (!screen)
             return false;
         FWake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         if (FWake < 0)
             return false;
-        CreateCover(*screens.data);
-        FInputAtom = InternAtom(FConnection, InputProperty, false);
+        CreateCover(*screen);
+        FInputAtom = InternAtom(FConnection, InputPropertyName, false);
         FProcessAtom = InternAtom(FConnection, ProcessProperty, false);
         // Windows coming and going, stacking, and the root's own size.
         const std::uint32_t rootEvents =
@@ -220,7 +216,7 @@ private:
     // Whether window is the followed program's window that takes the input,
     // and what it says.
     void Look(xcb_window_t window) {
-        const auto input = ReadCardinal(FConnection, window, InputProperty);
+        const auto input = ReadCardinal(FConnection, window, InputPropertyName);
         if (window == FSaver) {
             FSaverInput = input.value_or(0);
             FRestack = true;

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr char InputPropertyName[] = "_TUMBLEWICK_INPUT";
 // Another client's grab is asked for again this often, for as long as it
 // lasts.
 constexpr int RetryMs = 20;

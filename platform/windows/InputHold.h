@@ -17,6 +17,7 @@
 #include <functional>
 #include <xcb/xcb.h>
 
+inline constexpr char InputPropertyName[] = "_TUMBLEWICK_INPUT";
 inline constexpr std::uint32_t InputWanted = 1;
 inline constexpr std::uint32_t InputHeld = 2;
 

@@ -174,6 +174,31 @@ std::vector<Seed> IntegerTexts() {
     return seeds;
 }
 
+// Descriptions of display programs: one with an option of each kind, one
+// in Latin-1, and a bare one.
+std::vector<Seed> Descriptions() {
+    return {{"options", BytesOf(R"(<?xml version="1.0"?>
+<screensaver name="waves" _label="Waves">
+  <command arg="--root"/>
+  <hgroup>
+    <number id="delay" type="slider" arg="--delay %" _label="Speed" _low-label="Slow"
+            _high-label="Fast" low="0" high="50000" default="10000" convert="invert"/>
+    <number id="count" type="spinbutton" arg="--count %" _label="Count" low="1" high="9"
+            default="3"/>
+  </hgroup>
+  <boolean id="trails" _label="Trails" arg-unset="--no-trails"/>
+  <select id="shape">
+    <option id="round" _label="Round"/>
+    <option id="square" _label="Square" arg-set="--shape square"/>
+  </select>
+  <_description>Waves that roll.</_description>
+</screensaver>
+)")},
+            {"latin1", BytesOf("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                               "<screensaver name=\"caf\" _label=\"Caf\xE9\"/>")},
+            {"bare", BytesOf("<screensaver name=\"s\" label=\"S\"></screensaver>")}};
+}
+
 void WriteSeeds(const std::filesystem::path &folder, const std::vector<Seed> &seeds) {
     std::filesystem::create_directories(folder);
     for (const Seed &seed : seeds) {
@@ -201,6 +226,7 @@ int main(int argc, char **argv) {
         WriteSeeds(folder / "regedit4", RegeditTexts());
         WriteSeeds(folder / "command_line", CommandLines());
         WriteSeeds(folder / "integer_rule", IntegerTexts());
+        WriteSeeds(folder / "description", Descriptions());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_fuzz_seeds: %s\n", error.what());
         return 1;

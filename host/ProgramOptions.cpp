@@ -58,22 +58,6 @@ std::optional<double> ParseNumber(const std::string &text, int decimals) {
     return value;
 }
 
-// The blank-separated words of text.
-std::vector<std::string> Words(const std::string &text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + ' ') {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
 std::optional<std::string> ReadText(TRegistry &registry, const std::string &name) {
     try {
         return registry.ReadStringIfPresent(name);
@@ -219,7 +203,7 @@ std::vector<std::string> ArgumentsFor(const TDisplayProgramDescription &descript
         const std::string argument =
             std::visit([&](const auto &option) { return Arguments(option, values.at(i)); },
                        description.Options[i]);
-        for (std::string &word : Words(argument))
+        for (std::string &word : ArgumentWords(argument))
             arguments.push_back(std::move(word));
     }
     return arguments;

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
@@ -16,28 +17,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The blank-separated words of text; nothing when a word holds a character
-// that a command line of ours cannot carry as it stands (a double quote, a
-// control character).
-std::optional<std::vector<std::string>> Words(const std::string &text) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char c : text + ' ') {
-        if (IsBlank(c)) {
-            if (!word.empty())
-                words.push_back(std::move(word));
-            word.clear();
-        } else if (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127) {
-            return std::nullopt;
-        } else {
-            word += c;
-        }
-    }
-    return words;
-}
-
+// Whether every word of text can be carried by a command line of ours as it
+// stands: no double quote, no control character.
 bool IsWords(const std::string &text) {
-    return Words(text).has_value();
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        return !IsBlank(c) && (c == '"' || static_cast<unsigned char>(c) < 32 || c == 127);
+    });
 }
 
 bool IsProgramName(const std::string &name) {
@@ -150,10 +135,11 @@ std::optional<TDisplayProgramDescription> DescriptionReader::Read() {
 }
 
 bool DescriptionReader::ReadCommand() {
-    const auto words = Words(Attribute("arg"));
-    if (!words)
+    const std::string argument = Attribute("arg");
+    if (!IsWords(argument))
         return false;
-    FDescription.Arguments.insert(FDescription.Arguments.end(), words->begin(), words->end());
+    for (std::string &word : ArgumentWords(argument))
+        FDescription.Arguments.push_back(std::move(word));
     return true;
 }
 
@@ -222,6 +208,21 @@ void DescriptionReader::EndSelect() {
 }
 
 } // namespace
+
+std::vector<std::string> ArgumentWords(const std::string &argument) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : argument + ' ') {
+        if (IsBlank(c)) {
+            if (!word.empty())
+                words.push_back(std::move(word));
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return words;
+}
 
 std::optional<TDisplayProgramDescription> ReadDescription(const std::string &path) {
     QFile file(QString::fromStdString(path));

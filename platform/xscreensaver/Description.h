@@ -76,6 +76,10 @@ struct TDisplayProgramDescription {
     std::vector<TDisplayOption> Options;
 };
 
+// The blank-separated words of an argument of a description, one word per
+// element, as the program receives them.
+std::vector<std::string> ArgumentWords(const std::string &argument);
+
 // Reads the description in the file at path (a native path). Nothing when
 // the file cannot be read, is larger than any description, or is not a
 // well-formed description with a valid name and a label. Options that are

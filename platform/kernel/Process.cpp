@@ -95,12 +95,33 @@ struct Started {
     pid_t Program = -1;
 };
 
+// How a started program is set up: tied to its creator or not, and with a
+// console (the creator's standard descriptors) or without.
+struct StartFlags {
+    bool Tied = true;
+    bool Detached = false;
+};
+
+// Gives the process /dev/null as its standard input, output and error.
+// Safe between fork and exec.
+void DetachFromConsole() {
+    const int nothing = open("/dev/null", O_RDWR);
+    if (nothing < 0)
+        return;
+    for (int standard = 0; standard <= 2; ++standard)
+        dup2(nothing, standard);
+    if (nothing > 2)
+        close(nothing);
+}
+
 // In the program's process, between fork and exec: only calls that are
 // safe there. It tells the creator its pid, and the error when exec fails.
 [[noreturn]] void RunProgram(const std::string &program, const std::vector<char *> &arguments,
-                             int reportPipe) {
+                             int reportPipe, bool detached) {
     const pid_t self = getpid();
     [[maybe_unused]] ssize_t written = write(reportPipe, &self, sizeof self);
+    if (detached)
+        DetachFromConsole();
     // None of the creator's descriptors (its X connection, the hive) pass on.
     close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
     execv(program.c_str(), arguments.data());
@@ -136,7 +157,7 @@ void SetHandler(int signal, void (*handler)(int)) {
 // guard alone collects the program, so the group it ends is never another's.
 // It makes only calls that are safe after a fork and keeps no descriptor.
 [[noreturn]] void GuardRun(pid_t creator, const std::string &program,
-                           const std::vector<char *> &arguments, int reportPipe) {
+                           const std::vector<char *> &arguments, int reportPipe, bool detached) {
     // The signals are taken only inside sigsuspend below.
     sigset_t taken;
     sigemptyset(&taken);
@@ -161,7 +182,7 @@ void SetHandler(int signal, void (*handler)(int)) {
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
         setpgid(0, 0);
-        RunProgram(program, arguments, 3);
+        RunProgram(program, arguments, 3, detached);
     }
     close(3);
     if (pid < 0)
@@ -213,7 +234,7 @@ ssize_t ReadFully(int descriptor, void *data, std::size_t size) {
 // under a guard (GuardRun), one that breaks away as the group's leader
 // itself. Child -1 when it could not be started (the child is then
 // collected already).
-Started StartChild(const std::string &program, std::vector<std::string> words, bool tied) {
+Started StartChild(const std::string &program, std::vector<std::string> words, StartFlags flags) {
     words[0] = program;
     std::vector<char *> arguments;
     for (std::string &word : words)
@@ -228,9 +249,9 @@ Started StartChild(const std::string &program, std::vector<std::string> words, b
     if (child == 0) {
         // A group of its own, so that ending the run ends what it starts.
         setpgid(0, 0);
-        if (tied)
-            GuardRun(creator, program, arguments, report[1]);
-        RunProgram(program, arguments, report[1]);
+        if (flags.Tied)
+            GuardRun(creator, program, arguments, report[1], flags.Detached);
+        RunProgram(program, arguments, report[1], flags.Detached);
     }
     // Also here, so that the group exists whichever side runs first.
     if (child > 0)
@@ -295,8 +316,9 @@ BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *
     const std::string program = FindProgram(applicationName ? applicationName : words[0]);
     if (program.empty())
         return FALSE;
-    const bool tied = (creationFlags & CREATE_BREAKAWAY_FROM_JOB) == 0;
-    const Started started = StartChild(program, std::move(words), tied);
+    const StartFlags flags{(creationFlags & CREATE_BREAKAWAY_FROM_JOB) == 0,
+                           (creationFlags & DETACHED_PROCESS) != 0};
+    const Started started = StartChild(program, std::move(words), flags);
     const pid_t pid = started.Child;
     if (pid < 0)
         return FALSE;
@@ -307,7 +329,7 @@ BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *
         return FALSE;
     }
     fcntl(endDescriptor, F_SETFD, FD_CLOEXEC);
-    auto *process = new ProcessObject(pid, endDescriptor, tied);
+    auto *process = new ProcessObject(pid, endDescriptor, flags.Tied);
     if (processInformation) {
         processInformation->hProcess = process;
         processInformation->dwProcessId = static_cast<DWORD>(started.Program);

@@ -34,6 +34,11 @@ constexpr DWORD STILL_ACTIVE = 259;
 // keeps a locked desktop covered.
 constexpr DWORD CREATE_BREAKAWAY_FROM_JOB = 0x01000000;
 
+// Creation flag of CreateProcessA: the child has no console. Its standard
+// input, output and error are /dev/null, so that whatever it prints stays
+// out of the user's way.
+constexpr DWORD DETACHED_PROCESS = 0x00000008;
+
 struct STARTUPINFOA {
     DWORD cb = sizeof(STARTUPINFOA);
 };
@@ -51,9 +56,10 @@ struct PROCESS_INFORMATION {
 // path on drive C is mapped (platform/kernel/Files.h), and a name without
 // a folder is searched along PATH. The program receives the words after
 // the first as its arguments, its own native path as its name, and the
-// creator's environment. Of creationFlags only CREATE_BREAKAWAY_FROM_JOB
-// has a meaning. The remaining parameters are accepted and ignored. FALSE,
-// with no process left behind, when the program cannot be started (not
+// creator's environment, and the creator's standard input, output and
+// error unless DETACHED_PROCESS is given. Of creationFlags only
+// CREATE_BREAKAWAY_FROM_JOB and DETACHED_PROCESS have a meaning. The remaining parameters are
+// accepted and ignored. FALSE, with no process left behind, when the program cannot be started (not
 // found, not executable, an empty command line).
 BOOL CreateProcessA(const char *applicationName, char *commandLine, const void *processAttributes,
                     const void *threadAttributes, BOOL inheritHandles, DWORD creationFlags,

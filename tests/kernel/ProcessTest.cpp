@@ -42,10 +42,10 @@ protected:
     }
 
     // Starts commandLine; null when it could not be started.
-    HANDLE Start(std::string commandLine, const char *application = nullptr) {
+    HANDLE Start(std::string commandLine, const char *application = nullptr, DWORD flags = 0) {
         PROCESS_INFORMATION info;
-        if (!CreateProcessA(application, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, nullptr, &info))
+        if (!CreateProcessA(application, commandLine.data(), nullptr, nullptr, FALSE, flags,
+                            nullptr, nullptr, nullptr, &info))
             return nullptr;
         EXPECT_NE(info.dwProcessId, 0u);
         FProcesses.push_back(info.hProcess);
@@ -209,6 +209,38 @@ TEST_F(ProcessTest, ChildrenInheritNoDescriptorsBeyondTheStandardOnes) {
     ASSERT_NE(process, nullptr);
     ASSERT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(ExitCodeOf(process), 1u);
+}
+
+TEST_F(ProcessTest, ADetachedChildHasNothingForItsStandardDescriptors) {
+    // What a process holds as its input, output and error, in one line.
+    const auto standardOf = [](const std::string &process) {
+        std::string held;
+        for (const char *descriptor : {"0", "1", "2"}) {
+            std::error_code error;
+            held += held.empty() ? "" : " ";
+            held += fs::read_symlink("/proc/" + process + "/fd/" + descriptor, error).string();
+        }
+        return held + "\n";
+    };
+    struct Case {
+        DWORD flags;
+        const char *file;
+        std::string held;
+    };
+    const std::string nothing = "/dev/null /dev/null /dev/null\n";
+    for (const Case &run : {Case{DETACHED_PROCESS, "detached", nothing},
+                            Case{DETACHED_PROCESS | CREATE_BREAKAWAY_FROM_JOB, "away", nothing},
+                            Case{0, "console", standardOf("self")}}) {
+        SCOPED_TRACE(run.file);
+        // What the shell holds, read before the shell redirects its output.
+        HANDLE process =
+            Start("sh -c \"echo $(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2) > " +
+                      Path(run.file) + "\"",
+                  nullptr, run.flags);
+        ASSERT_NE(process, nullptr);
+        ASSERT_EQ(WaitForSingleObject(process, INFINITE), WAIT_OBJECT_0);
+        EXPECT_EQ(Read(run.file), run.held);
+    }
 }
 
 TEST_F(ProcessTest, HandlesThatAreNoProcessesAreRefused) {

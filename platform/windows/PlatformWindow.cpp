@@ -40,7 +40,7 @@ Qt::WindowFlags FlagsFor(DWORD style, DWORD exStyle, bool child) {
 
 PlatformWindow::PlatformWindow(WNDPROC procedure, DWORD style, DWORD exStyle, QWindow *parent)
     : QWindow(parent), FProcedure(procedure), FStyle(style), FExStyle(exStyle),
-      FSurface(std::make_unique<WindowSurface>(*this)) {
+      FSurface(std::make_unique<WindowSurface>(*this, (exStyle & WS_EX_NOREDIRECTIONBITMAP) == 0)) {
     setSurfaceType(QSurface::RasterSurface);
     setFlags(FlagsFor(style, exStyle, parent != nullptr));
 }
@@ -208,8 +208,9 @@ void PlatformWindow::Validate() {
     FSurface->Painted();
     if (!FInputHold || !isExposed() || FEnding)
         return;
-    // What the paint drew is on the screen before anyone is told it shows.
-    if (FSurface->OnServer() && !FInputHold->Shown())
+    // What the paint drew (or the server's background, for a window without
+    // pixels of ours) is on the screen before anyone is told it shows.
+    if ((FSurface->OnServer() || !FSurface->WithPixels()) && !FInputHold->Shown())
         ServerSync();
     FFrameShown = true;
     FInputHold->SetShown(true);

@@ -106,6 +106,10 @@ constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_DISABLED = 0x08000000;
 constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+// A window without pixels of ours: what is drawn on it goes nowhere, and
+// nothing of ours is ever shown in it, so that another program may draw in
+// it. The server shows its background where nothing has been drawn.
+constexpr DWORD WS_EX_NOREDIRECTIONBITMAP = 0x00200000;
 
 // Class style: kept, with no effect; every window draws on its own surface.
 constexpr UINT CS_PARENTDC = 0x0080;

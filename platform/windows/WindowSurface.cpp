@@ -19,7 +19,8 @@ QRect ScaledRect(const QRect &rect, qreal ratio) {
         .toAlignedRect();
 }
 
-WindowSurface::WindowSurface(QWindow &window) : FWindow(window) {
+WindowSurface::WindowSurface(QWindow &window, bool withPixels)
+    : FWindow(window), FWithPixels(withPixels) {
     FFlushTimer.setSingleShot(true);
     FFlushTimer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&FFlushTimer, &QTimer::timeout, &FWindow, [this] { FlushPending(); });
@@ -34,6 +35,8 @@ WindowSurface::WindowSurface(QWindow &window) : FWindow(window) {
 
 void WindowSurface::Create(HWND handle) {
     FHandle = handle;
+    if (!FWithPixels)
+        return;
     if (xcb_connection_t *connection = ServerDrawingAvailable() ? ApplicationConnection() : nullptr)
         if (const auto geometry = WindowGeometry(connection, FHandle))
             FOnServer = geometry->depth == ServerDepth();
@@ -69,6 +72,8 @@ void WindowSurface::ViewPixels() {
 }
 
 void WindowSurface::Resize(const QSize &deviceSize) {
+    if (!FWithPixels)
+        return;
     if (FOnServer) {
         if (FCanvas.Size() != deviceSize) {
             FCanvas = ServerPixmap(deviceSize);
@@ -88,7 +93,7 @@ void WindowSurface::Resize(const QSize &deviceSize) {
 }
 
 void WindowSurface::Flush(const QRect &rect) {
-    if (!FWindow.isExposed() || FStopped)
+    if (!FWindow.isExposed() || FStopped || !FWithPixels)
         return;
     FPendingFlush.Add(FOnServer ? rect : ScaledRect(rect, FWindow.devicePixelRatio()));
     if (FPaintDue)
@@ -104,8 +109,11 @@ void WindowSurface::Flush(const QRect &rect) {
 }
 
 void WindowSurface::HoldUntilPainted() {
-    FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : FWindow.size()));
     FPaintDue = true;
+    // The server's background is all the window shows of ours.
+    if (!FWithPixels)
+        return;
+    FPendingFlush.Add(QRect(QPoint(0, 0), FOnServer ? FCanvas.Size() : FWindow.size()));
 }
 
 void WindowSurface::Painted() {

@@ -5,7 +5,8 @@
 // a window whose pixels the server can hold draws on a pixmap of its size
 // there, which one copy per flush shows; any other draws on the toolkit's
 // backing store, made on first use. Flushes are coalesced so that the
-// changes of one display frame reach the screen together.
+// changes of one display frame reach the screen together. A window made
+// without pixels of ours has none of either, and shows nothing of ours.
 #include "platform/drawing/ServerPixels.h"
 #include "platform/windows/ChangedArea.h"
 #include "platform/windows/Window.h"
@@ -24,7 +25,8 @@ QRect ScaledRect(const QRect &rect, qreal ratio);
 
 class WindowSurface {
 public:
-    explicit WindowSurface(QWindow &window);
+    // withPixels false: the window has no pixels of ours.
+    WindowSurface(QWindow &window, bool withPixels);
     WindowSurface(const WindowSurface &) = delete;
     WindowSurface &operator=(const WindowSurface &) = delete;
 
@@ -40,6 +42,7 @@ public:
     ServerDrawable Canvas() const { return FCanvas.Id(); }
     QSize CanvasSize() const { return FCanvas.Size(); }
     bool OnServer() const { return FOnServer; }
+    bool WithPixels() const { return FWithPixels; }
     // Sizes the pixels to the window, black; deviceSize is the window's size
     // in device pixels.
     void Resize(const QSize &deviceSize);
@@ -69,6 +72,7 @@ private:
     void FlushPending();
 
     QWindow &FWindow;
+    const bool FWithPixels;
     HWND FHandle = 0;
     std::unique_ptr<QBackingStore> FBackingStore;
     ServerPixmap FCanvas;

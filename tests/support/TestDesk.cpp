@@ -80,6 +80,17 @@ void TestDesk::Paint(xcb_window_t window, std::uint32_t colour) {
     Check(xcb_clear_area_checked(FConnection, 0, window, 0, 0, 0, 0), "ClearArea");
 }
 
+void TestDesk::Fill(xcb_window_t window, std::int16_t x, std::int16_t y, std::uint16_t width,
+                    std::uint16_t height, std::uint32_t colour) {
+    const xcb_gcontext_t context = xcb_generate_id(FConnection);
+    Check(xcb_create_gc_checked(FConnection, context, window, XCB_GC_FOREGROUND, &colour),
+          "CreateGC");
+    const xcb_rectangle_t rectangle{x, y, width, height};
+    Check(xcb_poly_fill_rectangle_checked(FConnection, window, context, 1, &rectangle),
+          "PolyFillRectangle");
+    Check(xcb_free_gc_checked(FConnection, context), "FreeGC");
+}
+
 void TestDesk::Focus(xcb_window_t window) {
     Check(
         xcb_set_input_focus_checked(FConnection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME),

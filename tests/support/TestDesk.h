@@ -75,6 +75,10 @@ public:
     // Fills window (the root too) with colour, 0x00RRGGBB, now and whenever
     // it is exposed.
     void Paint(xcb_window_t window, std::uint32_t colour);
+    // Draws a rectangle of colour into window once, as another program
+    // drawing in it does; the window's background stays as it is.
+    void Fill(xcb_window_t window, std::int16_t x, std::int16_t y, std::uint16_t width,
+              std::uint16_t height, std::uint32_t colour);
     // Gives the input focus to window, which may also be XCB_NONE or
     // XCB_INPUT_FOCUS_POINTER_ROOT.
     void Focus(xcb_window_t window);

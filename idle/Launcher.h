@@ -8,10 +8,10 @@
 // once when it fails, keeping a cover of its own beneath it meanwhile, so
 // that a crash never uncovers the desktop nor lets a key through.
 #include "desk/DesktopSettings.h"
+#include "desk/RestartPacing.h"
 #include "desk/SaverProcess.h"
 #include "idle/GivingWay.h"
 #include "idle/Inhibitions.h"
-#include "idle/RestartPacing.h"
 #include "idle/ServerTimeout.h"
 #include "platform/session/ScreenCover.h"
 #include "platform/session/ScreenSaverService.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "idle/RestartPacing.h"
+#include "desk/RestartPacing.h"
 
 #include <algorithm>
 

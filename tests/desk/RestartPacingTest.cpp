@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // How soon a failed saver is started again: at once after a real run, at
 // once for the first few quick failures, then at most once per spacing.
-#include "idle/RestartPacing.h"
+#include "desk/RestartPacing.h"
 
 #include <gtest/gtest.h>
 

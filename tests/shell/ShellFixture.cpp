@@ -73,8 +73,10 @@ void ShellTest::StorePicture(std::int32_t width, std::int32_t height, std::uint3
 }
 
 void ShellTest::Start(const std::vector<std::string> &words) {
-    FProgram = std::make_unique<RunningProgram>(TUMBLEWICK_EXECUTABLE, words);
-    ASSERT_TRUE(FProgram->Started()) << TUMBLEWICK_EXECUTABLE;
+    std::vector<std::string> arguments(FCommand.begin() + 1, FCommand.end());
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    FProgram = std::make_unique<RunningProgram>(FCommand.front(), arguments);
+    ASSERT_TRUE(FProgram->Started()) << FCommand.front();
 }
 
 std::optional<int> ShellTest::ExitCode() {

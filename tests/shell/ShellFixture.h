@@ -54,7 +54,8 @@ protected:
     // FileName.
     void StorePicture(std::int32_t width, std::int32_t height, std::uint32_t colour);
 
-    // Starts the program with words on its command line.
+    // Starts the program with words on its command line, after the words
+    // of FCommand.
     void Start(const std::vector<std::string> &words);
     // The exit code once the program has ended by itself; nothing (and a
     // failure) when it is still running after EndLimit or did not exit.
@@ -69,4 +70,7 @@ protected:
     WindowManager FWindowManager;
     TestDesk FDesk;
     std::unique_ptr<RunningProgram> FProgram;
+    // The program that Start runs, and the words it is given before a
+    // test's own: our saver, unless a test runs another.
+    std::vector<std::string> FCommand{TUMBLEWICK_EXECUTABLE};
 };

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "host/HostedFullScreen.h"
+
+#include "platform/framework/Runtime.h"
+
+#include <cstdio>
+
+namespace {
+
+// The first paint is on the screen once the loop has finished it.
+constexpr std::uint32_t AfterFirstFrameMs = 1;
+
+} // namespace
+
+TfrmHostedFullScreen::TfrmHostedFullScreen() {
+    const std::string description = ParamStr(0);
+    if (std::optional<TInstalledDisplayProgram> program = FindDisplayProgram(description))
+        FProgram = std::make_unique<TDisplayProgramRun>(std::move(*program));
+    else
+        std::fprintf(stderr,
+                     "Tumblewick!: %s is no installed display program's description; the screen "
+                     "stays black.\n",
+                     description.c_str());
+    // No animation of ours: the program draws.
+    OnShow = nullptr;
+    OnPaint = [this](TObject *sender) { FormPaint(sender); };
+    // However the saver closes, the program ends before the window goes.
+    OnClose = [this, endSaver = OnClose](TObject *sender, TCloseAction &action) {
+        endSaver(sender, action);
+        FProgram.reset();
+    };
+    FFirstFrame.SetEnabled(false);
+    FFirstFrame.SetInterval(AfterFirstFrameMs);
+    FFirstFrame.SetOnTimer([this](TObject *) {
+        FFirstFrame.SetEnabled(false);
+        // The saver may have closed meanwhile.
+        if (FProgram)
+            FProgram->Start(Handle());
+    });
+}
+
+void TfrmHostedFullScreen::CreateParams(TCreateParams &params) {
+    TfrmFullScreen::CreateParams(params);
+    params.ExStyle |= WS_EX_NOREDIRECTIONBITMAP;
+}
+
+// The first paint puts the saver on the screen, holding the input; the
+// program starts right after it.
+void TfrmHostedFullScreen::FormPaint(TObject *) {
+    if (FStarted || !FProgram)
+        return;
+    FStarted = true;
+    FFirstFrame.SetEnabled(true);
+}

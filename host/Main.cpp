@@ -1,0 +1,100 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// tumblewick-host: one of XScreenSaver's display programs as a saver of
+// ours. The first argument names the program's description; the saver
+// command line follows it and is read as our saver reads its own.
+#include "host/HostedFullScreen.h"
+#include "host/HostedRun.h"
+#include "platform/framework/Application.h"
+#include "platform/framework/Runtime.h"
+#include "platform/kernel/Kernel.h"
+#include "platform/windows/SessionType.h"
+#include "platform/windows/User.h"
+#include "saver/savMode.h"
+#include "shell/Password.h"
+#include "version/Version.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr char ApplicationTitle[] = "Tumblewick!";
+
+constexpr char Usage[] =
+    "Usage: tumblewick-host DESCRIPTION [/s | /p ID | /c | /a ID]\n"
+    "Runs the display program that DESCRIPTION (its XML file) describes as a screen saver.\n"
+    "\n"
+    "  /s        run it full screen, as the screen saver and lock\n"
+    "  /p ID     run it inside the X11 window ID\n"
+    "  /c        open its settings dialog, owned by the active window\n"
+    "  /a ID     change the screen-saver password, in front of window ID\n"
+    "  (none)    open its settings dialog\n"
+    "  --help    show this help and exit\n"
+    "  --version show the version and exit\n";
+
+bool AnswerInformationRequest(int argc, char **argv) {
+    if (argc < 2)
+        return false;
+    const std::string_view word = argv[1];
+    if (word == "--help")
+        std::fputs(Usage, stdout);
+    else if (word == "--version")
+        std::printf("tumblewick-host %s\n", TumblewickVersion);
+    else
+        return false;
+    return true;
+}
+
+void RunFullScreen() {
+    // Under XWayland the window could neither cover the screen nor take the
+    // input.
+    if (InWaylandSession()) {
+        std::fprintf(stderr, "%s: the full-screen saver needs an X11 session, not Wayland.\n",
+                     ApplicationTitle);
+        ExitProcess(1);
+    }
+    Application->Initialize();
+    Application->Title = ApplicationTitle;
+    Application->CreateForm<TfrmHostedFullScreen>();
+    Application->Run();
+    if (OwnerWindow != 0)
+        SetForegroundWindow(OwnerWindow);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (AnswerInformationRequest(argc, argv))
+        return 0;
+    if (argc < 2) {
+        std::fputs(Usage, stderr);
+        return 2;
+    }
+    try {
+        // The description stands where a saver's own path stands.
+        SetCommandLineArguments(argc - 1, argv + 1);
+        ParseCommandLine();
+        switch (SaverMode) {
+        case smRun:
+            RunFullScreen();
+            break;
+        case smConfigure:
+        case smConfigureOwned:
+            // The settings dialog made from the description goes here.
+            break;
+        case smPreview:
+            RunHostedPreview(ParamStr(0), ParamWindow);
+            break;
+        case smChangePassword:
+            if (ParamWindow != 0)
+                ChangePassword();
+            break;
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "%s: %s.\n", ApplicationTitle, error.what());
+        ExitProcess(1);
+    }
+    ExitProcess(0);
+}

@@ -13,6 +13,10 @@
 // shown right after the screen grew, and how long until none; the time the
 // saver takes for 100 000 keys and Return in its password prompt, beside one
 // key and Return, and the memory the flood added. Not a test.
+//
+// With --hosted DESCRIPTION the saver probed is the host of that display
+// program (tumblewick-host DESCRIPTION /s) in place of ours, under the
+// launcher and alone.
 #include "bench/BenchSupport.h"
 #include "desk/DesktopSettings.h"
 #include "platform/registry/Registry.h"
@@ -205,6 +209,10 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     return children;
 }
 
+// The saver's command before its switch: ours, or the host with the
+// description of the display program it runs.
+std::vector<std::string> SaverCommand{TUMBLEWICK_EXECUTABLE};
+
 // One protected run: the launcher told to lock, or the saver started alone.
 class LockRun {
 public:
@@ -245,9 +253,11 @@ public:
     // What a launcher without a cover does after a crash; the launcher
     // does it itself.
     void StartAgain() {
-        if (FKind == Kind::Alone)
-            FAlone.push_back(std::make_unique<RunningProgram>(TUMBLEWICK_EXECUTABLE,
-                                                              std::vector<std::string>{"/s"}));
+        if (FKind != Kind::Alone)
+            return;
+        std::vector<std::string> words(SaverCommand.begin() + 1, SaverCommand.end());
+        words.push_back("/s");
+        FAlone.push_back(std::make_unique<RunningProgram>(SaverCommand.front(), words));
     }
 
     // The saver's window once it says it holds the input (or, from a saver
@@ -508,10 +518,23 @@ std::optional<std::pair<double, double>> MeasureEntry(Scene &scene, Kind kind, i
     return std::pair{milliseconds, static_cast<double>(ResidentKb(process) - before)};
 }
 
-void StoreSettings() {
+// The saver the launcher starts: ours, or for the host a script in folder
+// that runs the host in its own place, so that the launcher's child is the
+// host itself.
+std::string LaunchedSaver(const std::filesystem::path &folder) {
+    if (SaverCommand.size() == 1)
+        return "C:\\WINDOWS\\SYSTEM\\TUMBLEWICK.SCR";
+    const std::filesystem::path script = folder / "hosted-saver";
+    std::ofstream(script) << "#!/bin/sh\nexec \"" << SaverCommand[0] << "\" \"" << SaverCommand[1]
+                          << "\" \"$@\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    return script.string();
+}
+
+void StoreSettings(const std::filesystem::path &folder) {
     DesktopSettings settings;
     settings.ScreenSaveTimeOut = 600;
-    settings.ScreenSaver = "C:\\WINDOWS\\SYSTEM\\TUMBLEWICK.SCR";
+    settings.ScreenSaver = LaunchedSaver(folder);
     settings.ScreenSaveUsePassword = true;
     WriteDesktopSettings(settings);
     const auto store = [](const char *path, const char *name, const std::string &text) {
@@ -637,7 +660,13 @@ void ProbeScreenAndFlood(Scene &scene) {
 
 } // namespace
 
-int main() {
+int main(int argc, char **argv) {
+    if (argc == 3 && std::string(argv[1]) == "--hosted") {
+        SaverCommand = {HOST_EXECUTABLE, argv[2]};
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--hosted DESCRIPTION]\n", argv[0]);
+        return 2;
+    }
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tumblewick-probe-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
@@ -654,10 +683,11 @@ int main() {
     if (server.Display().empty() || bus.Address().empty())
         return 1;
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
-    StoreSettings();
+    StoreSettings(folder);
     Scene scene;
     scene.SetUp();
-    std::printf("the protected saver %s and %s, %d runs each, on a %s screen\n",
+    std::printf("the protected saver (%s) %s and %s, %d runs each, on a %s screen\n",
+                SaverCommand.size() == 1 ? "ours" : SaverCommand[1].c_str(),
                 KindName(Kind::Launcher), KindName(Kind::Alone), Runs, FullScreen);
     ProbeCrashes(scene);
     ProbeStartAndHolder(scene);

@@ -34,19 +34,6 @@ constexpr char Usage[] =
     "  --help    show this help and exit\n"
     "  --version show the version and exit\n";
 
-bool AnswerInformationRequest(int argc, char **argv) {
-    if (argc < 2)
-        return false;
-    const std::string_view word = argv[1];
-    if (word == "--help")
-        std::fputs(Usage, stdout);
-    else if (word == "--version")
-        std::printf("tumblewick-host %s\n", TumblewickVersion);
-    else
-        return false;
-    return true;
-}
-
 void RunFullScreen() {
     // Under XWayland the window could neither cover the screen nor take the
     // input.
@@ -66,9 +53,16 @@ void RunFullScreen() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (AnswerInformationRequest(argc, argv))
+    const std::string_view first = argc > 1 ? argv[1] : "";
+    if (first == "--help" || first == "--version") {
+        if (first == "--help")
+            std::fputs(Usage, stdout);
+        else
+            std::printf("tumblewick-host %s\n", TumblewickVersion);
         return 0;
-    if (argc < 2) {
+    }
+    // Without a description there is no program to run.
+    if (first.empty()) {
         std::fputs(Usage, stderr);
         return 2;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The programs as installed, with no build tree to lean on: the saver, the
-// preview and the screen-saver daemon's display program started from the
+// previews (ours, and the host's of a display program of XScreenSaver's)
+// and the screen-saver daemon's display program started from the
 // installation named by TUMBLEWICK_INSTALLED (its prefix), drawing the
 // picture from the installed drive C and finding the installed password
 // library. dev/test installs into a staging folder, moves the build tree
@@ -65,7 +66,8 @@ protected:
     void ExpectPictureMovesIn(const Area &area) {
         const auto grab = [&] { return FDesk.Grab(area.x, area.y, area.width, area.height); };
         const auto drawn = [](const ScreenPixels &pixels) {
-            return std::ranges::any_of(pixels.Pixels, [](std::uint32_t pixel) { return pixel != 0; });
+            return std::ranges::any_of(pixels.Pixels,
+                                       [](std::uint32_t pixel) { return pixel != 0; });
         };
         ScreenPixels first;
         ASSERT_TRUE(PollUntil(
@@ -123,16 +125,28 @@ TEST_F(InstalledTest, SaverDrawsThePictureAndAsksForThePasswordThroughTheLibrary
     EXPECT_TRUE(FProgram->Running());
 }
 
+// Our saver's preview, and the host's of a display program of XScreenSaver's.
 TEST_F(InstalledTest, PreviewDrawsInTheBox) {
     const Area box{100, 200, 152, 112};
-    const xcb_window_t window =
-        FDesk.CreateWindow(FDesk.Root(), box.x, box.y, box.width, box.height);
-    ASSERT_NO_FATAL_FAILURE(Start(TUMBLEWICK_BINDIR "/tumblewick", {"/p", std::to_string(window)}));
-    ASSERT_NO_FATAL_FAILURE(ExpectPictureMovesIn(box));
-    FDesk.Destroy(window);
-    const auto result = FProgram->WaitForEnd(Limit);
-    ASSERT_TRUE(result) << "the preview outlives its box";
-    EXPECT_TRUE(WIFEXITED(result->status) && WEXITSTATUS(result->status) == 0) << result->err;
+    struct Preview {
+        const char *program;
+        std::vector<std::string> words;
+    };
+    for (const Preview &preview : {Preview{TUMBLEWICK_BINDIR "/tumblewick", {}},
+                                   Preview{TUMBLEWICK_BINDIR "/tumblewick-host",
+                                           {"/usr/share/xscreensaver/config/popsquares.xml"}}}) {
+        SCOPED_TRACE(preview.program);
+        const xcb_window_t window =
+            FDesk.CreateWindow(FDesk.Root(), box.x, box.y, box.width, box.height);
+        std::vector<std::string> words = preview.words;
+        words.insert(words.end(), {"/p", std::to_string(window)});
+        ASSERT_NO_FATAL_FAILURE(Start(preview.program, words));
+        ASSERT_NO_FATAL_FAILURE(ExpectPictureMovesIn(box));
+        FDesk.Destroy(window);
+        const auto result = FProgram->WaitForEnd(Limit);
+        ASSERT_TRUE(result) << "the preview outlives its box";
+        EXPECT_TRUE(WIFEXITED(result->status) && WEXITSTATUS(result->status) == 0) << result->err;
+    }
 }
 
 // As the daemon starts its display programs: -root, and the window it made

@@ -150,10 +150,16 @@ TEST_F(HostedRunTest, PreviewDrawsInsideTheWindowOnlyAndEndsWithIt) {
     EXPECT_FALSE(ProcessAlive(Starts().front()));
 }
 
-TEST_F(HostedRunTest, FullScreenCoversEveryPixelAndAKeyEndsIt) {
+TEST_F(HostedRunTest, FullScreenCoversEveryPixelWithTheChosenOptionsAndAKeyEndsIt) {
+    // As the program's settings store them: a number, a choice, a check box.
+    const std::string options = "Software\\Halvane\\Display programs\\chatty";
+    StoreText(options, "delay", "5000");
+    StoreText(options, "bg", "lred");
+    StoreDword(options, "twitch", 1);
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
     ASSERT_NE(WaitForStart(1), 0);
-    EXPECT_EQ(ReadFile(FArguments), "--window-id " + std::to_string(FSaver) + "\n");
+    EXPECT_EQ(ReadFile(FArguments),
+              "--window-id " + std::to_string(FSaver) + " --delay 5000 --bg #FF0000 --twitch\n");
     ExpectPictureCoversTheScreen();
     PressKey('a');
     ExpectEndedCleanly();

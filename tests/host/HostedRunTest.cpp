@@ -150,6 +150,24 @@ TEST_F(HostedRunTest, PreviewDrawsInsideTheWindowOnlyAndEndsWithIt) {
     EXPECT_FALSE(ProcessAlive(Starts().front()));
 }
 
+TEST_F(HostedRunTest, PreviewRunsNothingWithoutABoxOrAnInstalledProgram) {
+    const xcb_window_t box = FDesk.CreateWindow(FDesk.Root(), 0, 0, 100, 100);
+    const std::string missing = (FDirectory / "missing.xml").string();
+    const std::vector<std::vector<std::string>> commandLines = {
+        {FDescription.string(), "/p", std::to_string(FDesk.Root())},
+        {FDescription.string(), "/p", "0"},
+        {FDescription.string(), "/p", std::to_string(box + 1000)},
+        {missing, "/p", std::to_string(box)},
+    };
+    for (const std::vector<std::string> &words : commandLines) {
+        SCOPED_TRACE(words[0] + " " + words[2]);
+        FCommand = {HOST_EXECUTABLE};
+        ASSERT_NO_FATAL_FAILURE(Start(words));
+        EXPECT_EQ(ExitCode(), 0);
+    }
+    EXPECT_TRUE(Starts().empty());
+}
+
 TEST_F(HostedRunTest, FullScreenCoversEveryPixelWithTheChosenOptionsAndAKeyEndsIt) {
     // As the program's settings store them: a number, a choice, a check box.
     const std::string options = "Software\\Halvane\\Display programs\\chatty";

@@ -117,7 +117,7 @@ std::optional<TOptionValue> ReadValue(TRegistry &registry, const TChoiceOption &
 }
 
 void StoreValue(TRegistry &registry, const TNumberOption &option, const TOptionValue &value) {
-    registry.WriteString(option.Id, FormatNumber(std::get<double>(value), option.Decimals));
+    registry.WriteString(option.Id, FormatValue(option, std::get<double>(value)));
 }
 
 void StoreValue(TRegistry &registry, const TBooleanOption &option, const TOptionValue &value) {
@@ -129,8 +129,8 @@ void StoreValue(TRegistry &registry, const TChoiceOption &option, const TOptionV
 }
 
 std::string Arguments(const TNumberOption &option, const TOptionValue &value) {
-    const std::string shown = FormatNumber(std::get<double>(value), option.Decimals);
-    if (shown == FormatNumber(option.Default, option.Decimals))
+    const std::string shown = FormatValue(option, std::get<double>(value));
+    if (shown == FormatValue(option, option.Default))
         return {};
     std::string argument = option.Argument;
     argument.replace(argument.find('%'), 1, shown);
@@ -158,6 +158,10 @@ std::int32_t ScaledPosition(const TNumberOption &option, double value) {
 }
 
 } // namespace
+
+std::string FormatValue(const TNumberOption &option, double value) {
+    return FormatNumber(value, option.Decimals);
+}
 
 std::string ProgramOptionsKey(const std::string &programName) {
     return OptionsRoot + programName;

@@ -49,6 +49,10 @@ std::vector<std::string> ArgumentsFor(const TDisplayProgramDescription &descript
 // program's default, in the description's order, one word per element.
 std::vector<std::string> ChosenArguments(const TDisplayProgramDescription &description);
 
+// value as it is stored and passed: decimal text with the option's digits
+// after the point.
+std::string FormatValue(const TNumberOption &option, double value);
+
 // A number shown on an integer control (a slider, a spin box): the
 // positions run from the low end to the high end in steps of the option's
 // last digit, so "0.1" to "10.0" becomes 1 to 100. An inverted option's

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TObject {
@@ -42,10 +43,11 @@ public:
     // The caption of the error boxes.
     std::string Title;
 
-    // Creates a form that the application owns; the first one becomes the
-    // main form. Its create handler has run when the call returns.
-    template <typename T> T *CreateForm() {
-        T *created = Own(std::make_unique<T>());
+    // Creates a form that the application owns, made with arguments; the
+    // first one becomes the main form. Its create handler has run when the
+    // call returns.
+    template <typename T, typename... Arguments> T *CreateForm(Arguments &&...arguments) {
+        T *created = Own(std::make_unique<T>(std::forward<Arguments>(arguments)...));
         if (!FMainForm)
             FMainForm = created;
         return created;

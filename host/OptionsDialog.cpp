@@ -1,0 +1,323 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#include "host/OptionsDialog.h"
+
+#include "platform/dialogs/Label.h"
+#include "platform/framework/SysUtils.h"
+#include "platform/windows/User.h"
+#include "saver/savMode.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr char CaptionSuffix[] = " Settings";
+
+// The design, in client pixels at 96 pixels per inch.
+constexpr int Margin = 8;
+constexpr int ColumnWidth = 250;
+constexpr int ColumnGap = 16;
+constexpr int RowGap = 8;
+constexpr int LabelHeight = 13;
+// A number on a track bar: its label, the bar, the low and high labels.
+constexpr int TrackBarTop = 15;
+constexpr int TrackBarHeight = 26;
+constexpr int EndLabelsTop = 41;
+constexpr int TrackBarRowHeight = 54;
+// A number in a spin box: its label left of the box.
+constexpr int SpinEditWidth = 64;
+constexpr int SpinEditHeight = 21;
+constexpr int SpinLabelTop = 4;
+constexpr int CheckBoxHeight = 17;
+constexpr int ComboBoxHeight = 21;
+constexpr int ButtonWidth = 75;
+constexpr int ButtonHeight = 23;
+constexpr int ButtonGap = 6;
+constexpr int ButtonsTopGap = 12;
+// The tallest a column of options may be: the dialog then stays below
+// 680 client pixels, which a 768-pixel-high screen holds with the window's
+// frame and a panel.
+constexpr int MaxColumnHeight = 620;
+
+// A track bar's keys step by a hundredth of its range, its pages and tick
+// marks by a tenth.
+constexpr int LineSteps = 100;
+constexpr int PageSteps = 10;
+
+// The one kind of control that shows a number.
+bool OnSpinEdit(const TNumberOption &option) {
+    // The spin edit holds whole numbers only.
+    return option.Control == TNumberControl::SpinButton && option.Decimals == 0;
+}
+
+int RowHeight(const TDisplayOption &option) {
+    if (const auto *number = std::get_if<TNumberOption>(&option))
+        return OnSpinEdit(*number) ? SpinEditHeight : TrackBarRowHeight;
+    if (std::holds_alternative<TBooleanOption>(option))
+        return CheckBoxHeight;
+    return ComboBoxHeight;
+}
+
+// The column of each row, filling columns of at most limit pixels from the
+// top, one after the other; a row taller than limit has a column of its own.
+std::vector<int> FillColumns(const std::vector<int> &heights, int limit) {
+    std::vector<int> columns;
+    int column = 0;
+    int used = 0;
+    for (const int height : heights) {
+        if (used > 0 && used + RowGap + height > limit) {
+            ++column;
+            used = 0;
+        }
+        used += (used > 0 ? RowGap : 0) + height;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+int ColumnCount(const std::vector<int> &columns) {
+    return columns.empty() ? 1 : columns.back() + 1;
+}
+
+// The fewest columns that hold the rows, their heights as even as the rows
+// allow: the lowest limit that needs no more columns than the highest does.
+std::vector<int> ArrangeColumns(const std::vector<int> &heights) {
+    const int fewest = ColumnCount(FillColumns(heights, MaxColumnHeight));
+    int low = heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
+    int high = std::max(low, MaxColumnHeight);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ColumnCount(FillColumns(heights, middle)) <= fewest)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return FillColumns(heights, low);
+}
+
+// Text shown as it stands where "&" would mark an accelerator.
+std::string Literal(const std::string &text) {
+    std::string escaped;
+    for (const char c : text) {
+        escaped += c;
+        if (c == '&')
+            escaped += '&';
+    }
+    return escaped;
+}
+
+std::string ChoiceText(const TChoice &choice) {
+    return choice.Label.empty() ? choice.Id : choice.Label;
+}
+
+std::int32_t PageOf(std::int32_t low, std::int32_t high, int steps) {
+    return std::max<std::int32_t>(1, static_cast<std::int32_t>((std::int64_t{high} - low) / steps));
+}
+
+} // namespace
+
+TfrmProgramOptions::TfrmProgramOptions(const TDisplayProgramDescription &description)
+    : TDialogForm("frmProgramOptions"), btnOK(*this, "btnOK"), btnCancel(*this, "btnCancel"),
+      FDescription(description) {
+    Caption = description.Label + CaptionSuffix;
+    Visible = true;
+    OnCreate = [this](TObject *sender) { FormCreate(sender); };
+    OnClose = [this](TObject *sender, TCloseAction &action) { FormClose(sender, action); };
+    MakeControls();
+
+    btnOK.SetCaption("OK");
+    btnOK.SetDefault(true);
+    btnOK.OnClick = [this](TObject *sender) { btnOKClick(sender); };
+    btnCancel.SetCaption("Cancel");
+    btnCancel.SetCancel(true);
+    btnCancel.OnClick = [this](TObject *sender) { btnCancelClick(sender); };
+}
+
+TfrmProgramOptions::~TfrmProgramOptions() = default;
+
+void TfrmProgramOptions::MakeControls() {
+    std::vector<int> heights;
+    for (const TDisplayOption &option : FDescription.Options)
+        heights.push_back(RowHeight(option));
+    const std::vector<int> columns = ArrangeColumns(heights);
+
+    int tabOrder = 0;
+    int column = 0;
+    int top = Margin;
+    int bottom = Margin;
+    const auto label = [this](const std::string &name, const std::string &caption, int left,
+                              int labelTop, int width, TAlignment alignment) {
+        auto made = std::make_unique<TLabel>(*this, name);
+        made->SetAutoSize(false);
+        made->SetAlignment(alignment);
+        made->SetBounds(left, labelTop, width, LabelHeight);
+        made->SetCaption(caption);
+        FControls.push_back(std::move(made));
+    };
+    for (std::size_t i = 0; i < FDescription.Options.size(); ++i) {
+        if (columns[i] != column) {
+            column = columns[i];
+            top = Margin;
+        }
+        const int left = Margin + column * (ColumnWidth + ColumnGap);
+        const TDisplayOption &option = FDescription.Options[i];
+        TControl *input = nullptr;
+        if (const auto *number = std::get_if<TNumberOption>(&option)) {
+            const std::int32_t lowest = LowestPosition(*number);
+            const std::int32_t highest = HighestPosition(*number);
+            if (OnSpinEdit(*number)) {
+                label(number->Id + "Label", number->Label, left, top + SpinLabelTop,
+                      ColumnWidth - SpinEditWidth - Margin, TAlignment::taLeftJustify);
+                auto edit = std::make_unique<TSpinEdit>(*this, number->Id);
+                edit->SetBounds(left + ColumnWidth - SpinEditWidth, top, SpinEditWidth,
+                                SpinEditHeight);
+                edit->SetMinValue(lowest);
+                edit->SetMaxValue(highest);
+                edit->SetMaxLength(
+                    static_cast<int>(std::max(IntToStr(lowest).size(), IntToStr(highest).size())));
+                FOptionControls.emplace_back(edit.get());
+                input = edit.get();
+                FControls.push_back(std::move(edit));
+            } else {
+                label(number->Id + "Label", number->Label, left, top, ColumnWidth,
+                      TAlignment::taLeftJustify);
+                auto bar = std::make_unique<TTrackBar>(*this, number->Id);
+                bar->SetBounds(left, top + TrackBarTop, ColumnWidth, TrackBarHeight);
+                bar->SetMin(lowest);
+                bar->SetMax(highest);
+                bar->SetLineSize(PageOf(lowest, highest, LineSteps));
+                bar->SetPageSize(PageOf(lowest, highest, PageSteps));
+                bar->SetFrequency(PageOf(lowest, highest, PageSteps));
+                // Without words for the ends, the numbers at them.
+                const std::string lowText = number->LowLabel.empty()
+                                                ? FormatValue(*number, ValueAt(*number, lowest))
+                                                : number->LowLabel;
+                const std::string highText = number->HighLabel.empty()
+                                                 ? FormatValue(*number, ValueAt(*number, highest))
+                                                 : number->HighLabel;
+                label(number->Id + "Low", lowText, left, top + EndLabelsTop, ColumnWidth / 2,
+                      TAlignment::taLeftJustify);
+                label(number->Id + "High", highText, left + ColumnWidth / 2, top + EndLabelsTop,
+                      ColumnWidth - ColumnWidth / 2, TAlignment::taRightJustify);
+                FOptionControls.emplace_back(bar.get());
+                input = bar.get();
+                FControls.push_back(std::move(bar));
+            }
+        } else if (const auto *boolean = std::get_if<TBooleanOption>(&option)) {
+            auto box = std::make_unique<TCheckBox>(*this, boolean->Id);
+            box->SetBounds(left, top, ColumnWidth, CheckBoxHeight);
+            box->SetCaption(Literal(boolean->Label));
+            FOptionControls.emplace_back(box.get());
+            input = box.get();
+            FControls.push_back(std::move(box));
+        } else {
+            const auto &choices = std::get<TChoiceOption>(option);
+            auto list = std::make_unique<TComboBox>(*this, choices.Id);
+            list->SetBounds(left, top, ColumnWidth, ComboBoxHeight);
+            std::vector<std::string> items;
+            for (const TChoice &choice : choices.Choices)
+                items.push_back(ChoiceText(choice));
+            list->SetItems(items);
+            FOptionControls.emplace_back(list.get());
+            input = list.get();
+            FControls.push_back(std::move(list));
+        }
+        input->SetTabOrder(tabOrder++);
+        top += heights[i];
+        bottom = std::max(bottom, top);
+        top += RowGap;
+    }
+
+    const int columnCount = ColumnCount(columns);
+    ClientWidth = std::max(2 * Margin + columnCount * ColumnWidth + (columnCount - 1) * ColumnGap,
+                           2 * Margin + 2 * ButtonWidth + ButtonGap);
+    const int buttonsTop = bottom + ButtonsTopGap;
+    ClientHeight = buttonsTop + ButtonHeight + Margin;
+    btnCancel.SetBounds(ClientWidth - Margin - ButtonWidth, buttonsTop, ButtonWidth, ButtonHeight);
+    btnOK.SetBounds(ClientWidth - Margin - 2 * ButtonWidth - ButtonGap, buttonsTop, ButtonWidth,
+                    ButtonHeight);
+    btnOK.SetTabOrder(tabOrder++);
+    btnCancel.SetTabOrder(tabOrder);
+}
+
+void TfrmProgramOptions::CreateParams(TDialogCreateParams &params) {
+    TDialogForm::CreateParams(params);
+    if (OwnerWindow != 0) {
+        params.WndParent = OwnerWindow;
+        EnableWindow(OwnerWindow, FALSE);
+    }
+}
+
+TOptionValues TfrmProgramOptions::ShownValues() const {
+    TOptionValues values;
+    for (std::size_t i = 0; i < FOptionControls.size(); ++i) {
+        const TDisplayOption &option = FDescription.Options[i];
+        std::visit(
+            [&](auto *control) {
+                using T = std::remove_pointer_t<std::decay_t<decltype(control)>>;
+                if constexpr (std::is_same_v<T, TTrackBar>) {
+                    values.emplace_back(
+                        ValueAt(std::get<TNumberOption>(option), control->Position()));
+                } else if constexpr (std::is_same_v<T, TSpinEdit>) {
+                    values.emplace_back(ValueAt(std::get<TNumberOption>(option),
+                                                control->CheckValue(control->Value())));
+                } else if constexpr (std::is_same_v<T, TCheckBox>) {
+                    values.emplace_back(control->Checked());
+                } else {
+                    const int index = control->ItemIndex();
+                    values.emplace_back(index < 0 ? std::get<TChoiceOption>(option).DefaultIndex
+                                                  : static_cast<std::size_t>(index));
+                }
+            },
+            FOptionControls[i]);
+    }
+    return values;
+}
+
+void TfrmProgramOptions::ShowValues(const TOptionValues &values) {
+    for (std::size_t i = 0; i < FOptionControls.size(); ++i) {
+        const TDisplayOption &option = FDescription.Options[i];
+        std::visit(
+            [&](auto *control) {
+                using T = std::remove_pointer_t<std::decay_t<decltype(control)>>;
+                if constexpr (std::is_same_v<T, TTrackBar>) {
+                    control->SetPosition(
+                        PositionOf(std::get<TNumberOption>(option), std::get<double>(values[i])));
+                } else if constexpr (std::is_same_v<T, TSpinEdit>) {
+                    control->SetValue(
+                        PositionOf(std::get<TNumberOption>(option), std::get<double>(values[i])));
+                } else if constexpr (std::is_same_v<T, TCheckBox>) {
+                    control->SetChecked(std::get<bool>(values[i]));
+                } else {
+                    control->SetItemIndex(static_cast<int>(std::get<std::size_t>(values[i])));
+                }
+            },
+            FOptionControls[i]);
+    }
+}
+
+void TfrmProgramOptions::FormCreate(TObject *) {
+    ShowValues(ReadChosenValues(FDescription));
+}
+
+void TfrmProgramOptions::btnOKClick(TObject *) {
+    StoreChosenValues(FDescription, ShownValues());
+    Close();
+}
+
+void TfrmProgramOptions::btnCancelClick(TObject *) {
+    Close();
+}
+
+void TfrmProgramOptions::FormClose(TObject *, TCloseAction &) {
+    if (OwnerWindow != 0) {
+        EnableWindow(OwnerWindow, TRUE);
+        SetForegroundWindow(OwnerWindow);
+    }
+}
+
+void RunOptionsDialog(const TInstalledDisplayProgram &program) {
+    Application->Initialize();
+    Application->CreateForm<TfrmProgramOptions>(program.Description);
+    Application->Run();
+}

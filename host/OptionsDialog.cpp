@@ -114,6 +114,41 @@ std::int32_t PageOf(std::int32_t low, std::int32_t high, int steps) {
     return std::max<std::int32_t>(1, static_cast<std::int32_t>((std::int64_t{high} - low) / steps));
 }
 
+// What each kind of control shows of its option's value, and showing one.
+TOptionValue ShownValue(const TTrackBar &bar, const TDisplayOption &option) {
+    return ValueAt(std::get<TNumberOption>(option), bar.Position());
+}
+
+TOptionValue ShownValue(const TSpinEdit &edit, const TDisplayOption &option) {
+    return ValueAt(std::get<TNumberOption>(option), edit.CheckValue(edit.Value()));
+}
+
+TOptionValue ShownValue(const TCheckBox &box, const TDisplayOption &) {
+    return box.Checked();
+}
+
+TOptionValue ShownValue(const TComboBox &list, const TDisplayOption &option) {
+    const int index = list.ItemIndex();
+    return index < 0 ? std::get<TChoiceOption>(option).DefaultIndex
+                     : static_cast<std::size_t>(index);
+}
+
+void ShowValue(TTrackBar &bar, const TDisplayOption &option, const TOptionValue &value) {
+    bar.SetPosition(PositionOf(std::get<TNumberOption>(option), std::get<double>(value)));
+}
+
+void ShowValue(TSpinEdit &edit, const TDisplayOption &option, const TOptionValue &value) {
+    edit.SetValue(PositionOf(std::get<TNumberOption>(option), std::get<double>(value)));
+}
+
+void ShowValue(TCheckBox &box, const TDisplayOption &, const TOptionValue &value) {
+    box.SetChecked(std::get<bool>(value));
+}
+
+void ShowValue(TComboBox &list, const TDisplayOption &, const TOptionValue &value) {
+    list.SetItemIndex(static_cast<int>(std::get<std::size_t>(value)));
+}
+
 } // namespace
 
 TfrmProgramOptions::TfrmProgramOptions(const TDisplayProgramDescription &description)
@@ -251,48 +286,17 @@ void TfrmProgramOptions::CreateParams(TDialogCreateParams &params) {
 TOptionValues TfrmProgramOptions::ShownValues() const {
     TOptionValues values;
     for (std::size_t i = 0; i < FOptionControls.size(); ++i) {
-        const TDisplayOption &option = FDescription.Options[i];
-        std::visit(
-            [&](auto *control) {
-                using T = std::remove_pointer_t<std::decay_t<decltype(control)>>;
-                if constexpr (std::is_same_v<T, TTrackBar>) {
-                    values.emplace_back(
-                        ValueAt(std::get<TNumberOption>(option), control->Position()));
-                } else if constexpr (std::is_same_v<T, TSpinEdit>) {
-                    values.emplace_back(ValueAt(std::get<TNumberOption>(option),
-                                                control->CheckValue(control->Value())));
-                } else if constexpr (std::is_same_v<T, TCheckBox>) {
-                    values.emplace_back(control->Checked());
-                } else {
-                    const int index = control->ItemIndex();
-                    values.emplace_back(index < 0 ? std::get<TChoiceOption>(option).DefaultIndex
-                                                  : static_cast<std::size_t>(index));
-                }
-            },
-            FOptionControls[i]);
+        values.push_back(std::visit(
+            [&](const auto *control) { return ShownValue(*control, FDescription.Options[i]); },
+            FOptionControls[i]));
     }
     return values;
 }
 
 void TfrmProgramOptions::ShowValues(const TOptionValues &values) {
     for (std::size_t i = 0; i < FOptionControls.size(); ++i) {
-        const TDisplayOption &option = FDescription.Options[i];
-        std::visit(
-            [&](auto *control) {
-                using T = std::remove_pointer_t<std::decay_t<decltype(control)>>;
-                if constexpr (std::is_same_v<T, TTrackBar>) {
-                    control->SetPosition(
-                        PositionOf(std::get<TNumberOption>(option), std::get<double>(values[i])));
-                } else if constexpr (std::is_same_v<T, TSpinEdit>) {
-                    control->SetValue(
-                        PositionOf(std::get<TNumberOption>(option), std::get<double>(values[i])));
-                } else if constexpr (std::is_same_v<T, TCheckBox>) {
-                    control->SetChecked(std::get<bool>(values[i]));
-                } else {
-                    control->SetItemIndex(static_cast<int>(std::get<std::size_t>(values[i])));
-                }
-            },
-            FOptionControls[i]);
+        std::visit([&](auto *control) { ShowValue(*control, FDescription.Options[i], values[i]); },
+                   FOptionControls[i]);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/dialogs/ControlWidget.h"
 #include "platform/registry/Registry.h"
+#include "tests/host/SampleOptions.h"
 #include "tests/support/TempHive.h"
 
 #include <QCheckBox>
@@ -250,16 +251,7 @@ TEST_F(OptionsDialogTest, CancelStoresNothingWhateverWasChanged) {
 }
 
 TEST_F(OptionsDialogTest, ADecimalNumberMovesInStepsOfItsLastDigitAndShowsItsEnds) {
-    TNumberOption speed;
-    speed.Id = "speed";
-    speed.Label = "Speed";
-    speed.Control = TNumberControl::SpinButton;
-    speed.Low = 0.1;
-    speed.High = 10;
-    speed.Default = 1;
-    speed.Decimals = 1;
-    speed.Argument = "--speed %";
-    const TDisplayProgramDescription program{"drift", "Drift", {}, {speed}};
+    const TDisplayProgramDescription program{"drift", "Drift", {}, {DecimalSpeed()}};
     StoreText(ProgramOptionsKey("drift"), "speed", "2.5");
 
     TfrmProgramOptions &form = Open(program);
@@ -269,7 +261,7 @@ TEST_F(OptionsDialogTest, ADecimalNumberMovesInStepsOfItsLastDigitAndShowsItsEnd
     bar.setFocus();
     QTest::keyClick(&bar, Qt::Key_Right);
     Press(form.btnOK);
-    EXPECT_EQ(ChosenArguments(program), (Words{"--speed", "2.6"}));
+    EXPECT_EQ(ChosenArguments(program), (Words{"--speed=2.6"}));
 }
 
 // A description of many options, of every kind.

@@ -4,6 +4,7 @@
 #include "host/ProgramOptions.h"
 
 #include "platform/framework/Registry.h"
+#include "tests/host/SampleOptions.h"
 #include "tests/support/TempHive.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,7 @@ TDisplayProgramDescription Squares() {
     delay.Default = 25000;
     delay.Inverted = true;
     delay.Argument = "--delay %";
-    TNumberOption speed;
-    speed.Id = "speed";
-    speed.Label = "Speed";
-    speed.Control = TNumberControl::SpinButton;
-    speed.Low = 0.1;
-    speed.High = 10;
-    speed.Default = 1;
-    speed.Decimals = 1;
-    speed.Argument = "--speed=%";
+    const TNumberOption speed = DecimalSpeed();
     TChoiceOption background{"bg",
                              {{"red", "Red", "--bg #FF0000"},
                               {"blue", "Blue", ""},

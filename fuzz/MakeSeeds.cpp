@@ -199,6 +199,17 @@ std::vector<Seed> Descriptions() {
             {"bare", BytesOf("<screensaver name=\"s\" label=\"S\"></screensaver>")}};
 }
 
+// Stored option values: a type's number (REG_SZ, REG_EXPAND_SZ,
+// REG_BINARY, REG_DWORD by the first byte) and the data.
+std::vector<Seed> OptionValues() {
+    using namespace std::string_literals;
+    return {{"number", BytesOf("\x00"s + "2500\0"s)},
+            {"decimal", BytesOf("\x00"s + "-1.25\0"s)},
+            {"choice", BytesOf("\x01"s + "red\0"s)},
+            {"binary", BytesOf("\x02"s + "1"s)},
+            {"checked", BytesOf("\x03"s + "\x01\x00\x00\x00"s)}};
+}
+
 void WriteSeeds(const std::filesystem::path &folder, const std::vector<Seed> &seeds) {
     std::filesystem::create_directories(folder);
     for (const Seed &seed : seeds) {
@@ -227,6 +238,7 @@ int main(int argc, char **argv) {
         WriteSeeds(folder / "command_line", CommandLines());
         WriteSeeds(folder / "integer_rule", IntegerTexts());
         WriteSeeds(folder / "description", Descriptions());
+        WriteSeeds(folder / "option_values", OptionValues());
     } catch (const std::exception &error) {
         std::fprintf(stderr, "make_fuzz_seeds: %s\n", error.what());
         return 1;

@@ -3,10 +3,7 @@
 
 #include "tests/support/Poll.h"
 
-#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,21 +34,6 @@ std::vector<std::string> ArgumentsOf(const std::vector<std::string> &words) {
     if (!Root())
         wrapped.erase(wrapped.begin());
     return wrapped;
-}
-
-// The parent's id and the state letter from /proc/PID/stat, whose second
-// field (the name, in parentheses) may itself hold spaces and parentheses.
-bool ReadStat(pid_t process, pid_t &parent, char &state, std::string &name) {
-    std::ifstream file("/proc/" + std::to_string(process) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t open = text.find('(');
-    const std::size_t close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos)
-        return false;
-    name = text.substr(open + 1, close - open - 1);
-    std::istringstream rest(text.substr(close + 1));
-    rest >> state >> parent;
-    return static_cast<bool>(rest);
 }
 
 } // namespace
@@ -109,49 +91,6 @@ std::unique_ptr<RunningProgram> PeerTest::StartAsUser(const std::vector<std::str
 
 ProgramResult PeerTest::RunAsUser(const std::vector<std::string> &words) {
     return RunProgram(ProgramOf(words), ArgumentsOf(words));
-}
-
-std::optional<pid_t> PeerTest::DescendantNamed(pid_t process, const std::string &name) {
-    std::vector<pid_t> family{process};
-    std::vector<std::pair<pid_t, pid_t>> parents;
-    std::vector<std::pair<pid_t, std::string>> living;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string id = entry.path().filename().string();
-        if (id.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        pid_t parent = 0;
-        char state = 0;
-        std::string processName;
-        if (!ReadStat(static_cast<pid_t>(std::stol(id)), parent, state, processName))
-            continue;
-        parents.emplace_back(static_cast<pid_t>(std::stol(id)), parent);
-        if (state != 'Z')
-            living.emplace_back(static_cast<pid_t>(std::stol(id)), processName);
-    }
-    // Grows the family a generation at a time until it grows no more.
-    for (std::size_t known = 0; known != family.size();) {
-        known = family.size();
-        for (const auto &[child, parent] : parents) {
-            if (std::find(family.begin(), family.end(), parent) != family.end() &&
-                std::find(family.begin(), family.end(), child) == family.end())
-                family.push_back(child);
-        }
-    }
-    for (const auto &[id, processName] : living) {
-        if (id != process && processName == name &&
-            std::find(family.begin(), family.end(), id) != family.end())
-            return id;
-    }
-    return std::nullopt;
-}
-
-std::vector<std::string> PeerTest::CommandLineOf(pid_t process) {
-    std::ifstream file("/proc/" + std::to_string(process) + "/cmdline");
-    std::vector<std::string> words;
-    std::string word;
-    while (std::getline(file, word, '\0'))
-        words.push_back(word);
-    return words;
 }
 
 void PeerTest::ExpectPictureMoving(std::int16_t x, std::int16_t y, std::uint16_t width,

@@ -8,6 +8,7 @@
 // root, so under root they run as the unprivileged user nobody, who is
 // handed the test's files first.
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/ProcessTree.h"
 
 #include <filesystem>
 #include <optional>
@@ -29,11 +30,6 @@ protected:
     // A saver's program started, or run to its end, as the saver's user.
     std::unique_ptr<RunningProgram> StartAsUser(const std::vector<std::string> &words);
     ProgramResult RunAsUser(const std::vector<std::string> &words);
-
-    // The first living process named name among process's descendants.
-    static std::optional<pid_t> DescendantNamed(pid_t process, const std::string &name);
-    // The words of a process's command line.
-    static std::vector<std::string> CommandLineOf(pid_t process);
 
     // The picture moves in the rectangle of the screen: it is seen whole
     // (pictureWidth x pictureHeight of its colour, or any part of it for

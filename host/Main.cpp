@@ -4,6 +4,7 @@
 // command line follows it and is read as our saver reads its own.
 #include "host/HostedFullScreen.h"
 #include "host/HostedRun.h"
+#include "host/OptionsDialog.h"
 #include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
@@ -76,7 +77,9 @@ int main(int argc, char **argv) {
             break;
         case smConfigure:
         case smConfigureOwned:
-            // The settings dialog made from the description goes here.
+            Application->Initialize();
+            Application->Title = ApplicationTitle;
+            RunOptionsDialog(ParamStr(0));
             break;
         case smPreview:
             RunHostedPreview(ParamStr(0), ParamWindow);

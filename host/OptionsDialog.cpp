@@ -7,11 +7,12 @@
 #include "saver/savMode.h"
 
 #include <algorithm>
-#include <numeric>
+#include <optional>
 
 namespace {
 
 constexpr char CaptionSuffix[] = " Settings";
+constexpr char NotInstalled[] = "No installed display program is described in ";
 
 // The design, in client pixels at 96 pixels per inch.
 constexpr int Margin = 8;
@@ -320,8 +321,12 @@ void TfrmProgramOptions::FormClose(TObject *, TCloseAction &) {
     }
 }
 
-void RunOptionsDialog(const TInstalledDisplayProgram &program) {
-    Application->Initialize();
-    Application->CreateForm<TfrmProgramOptions>(program.Description);
+void RunOptionsDialog(const std::string &descriptionPath) {
+    const std::optional<TInstalledDisplayProgram> program = FindDisplayProgram(descriptionPath);
+    if (!program) {
+        Application->HandleException(Exception(NotInstalled + descriptionPath));
+        return;
+    }
+    Application->CreateForm<TfrmProgramOptions>(program->Description);
     Application->Run();
 }

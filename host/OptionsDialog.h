@@ -18,6 +18,7 @@
 #include "platform/xscreensaver/InstalledPrograms.h"
 
 #include <memory>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -61,6 +62,7 @@ private:
     std::vector<TOptionControl> FOptionControls;
 };
 
-// Runs the program's settings dialog as the application's main form until
-// it closes.
-void RunOptionsDialog(const TInstalledDisplayProgram &program);
+// Runs the settings dialog of the program described at descriptionPath as
+// the main form of the initialized application until it closes; an error
+// box when that path names no installed program.
+void RunOptionsDialog(const std::string &descriptionPath);

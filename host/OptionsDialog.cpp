@@ -171,6 +171,87 @@ TfrmProgramOptions::TfrmProgramOptions(const TDisplayProgramDescription &descrip
 
 TfrmProgramOptions::~TfrmProgramOptions() = default;
 
+template <typename T> T &TfrmProgramOptions::Keep(std::unique_ptr<T> control) {
+    T &kept = *control;
+    FControls.push_back(std::move(control));
+    return kept;
+}
+
+void TfrmProgramOptions::MakeLabel(const std::string &name, const std::string &caption, int left,
+                                   int top, int width, TAlignment alignment) {
+    TLabel &label = Keep(std::make_unique<TLabel>(*this, name));
+    label.SetAutoSize(false);
+    label.SetAlignment(alignment);
+    label.SetBounds(left, top, width, LabelHeight);
+    label.SetCaption(caption);
+}
+
+TSpinEdit &TfrmProgramOptions::MakeSpinEdit(const TNumberOption &option, int left, int top) {
+    MakeLabel(option.Id + "Label", option.Label, left, top + SpinLabelTop,
+              ColumnWidth - SpinEditWidth - Margin, TAlignment::taLeftJustify);
+    TSpinEdit &edit = Keep(std::make_unique<TSpinEdit>(*this, option.Id));
+    edit.SetBounds(left + ColumnWidth - SpinEditWidth, top, SpinEditWidth, SpinEditHeight);
+    const std::int32_t lowest = LowestPosition(option);
+    const std::int32_t highest = HighestPosition(option);
+    edit.SetMinValue(lowest);
+    edit.SetMaxValue(highest);
+    edit.SetMaxLength(
+        static_cast<int>(std::max(IntToStr(lowest).size(), IntToStr(highest).size())));
+    return edit;
+}
+
+TTrackBar &TfrmProgramOptions::MakeTrackBar(const TNumberOption &option, int left, int top) {
+    MakeLabel(option.Id + "Label", option.Label, left, top, ColumnWidth, TAlignment::taLeftJustify);
+    TTrackBar &bar = Keep(std::make_unique<TTrackBar>(*this, option.Id));
+    bar.SetBounds(left, top + TrackBarTop, ColumnWidth, TrackBarHeight);
+    const std::int32_t lowest = LowestPosition(option);
+    const std::int32_t highest = HighestPosition(option);
+    bar.SetMin(lowest);
+    bar.SetMax(highest);
+    bar.SetLineSize(PageOf(lowest, highest, LineSteps));
+    bar.SetPageSize(PageOf(lowest, highest, PageSteps));
+    bar.SetFrequency(PageOf(lowest, highest, PageSteps));
+    // Without words for the ends, the numbers at them.
+    const std::string lowText =
+        option.LowLabel.empty() ? FormatValue(option, ValueAt(option, lowest)) : option.LowLabel;
+    const std::string highText =
+        option.HighLabel.empty() ? FormatValue(option, ValueAt(option, highest)) : option.HighLabel;
+    MakeLabel(option.Id + "Low", lowText, left, top + EndLabelsTop, ColumnWidth / 2,
+              TAlignment::taLeftJustify);
+    MakeLabel(option.Id + "High", highText, left + ColumnWidth / 2, top + EndLabelsTop,
+              ColumnWidth - ColumnWidth / 2, TAlignment::taRightJustify);
+    return bar;
+}
+
+TCheckBox &TfrmProgramOptions::MakeCheckBox(const TBooleanOption &option, int left, int top) {
+    TCheckBox &box = Keep(std::make_unique<TCheckBox>(*this, option.Id));
+    box.SetBounds(left, top, ColumnWidth, CheckBoxHeight);
+    box.SetCaption(Literal(option.Label));
+    return box;
+}
+
+TComboBox &TfrmProgramOptions::MakeComboBox(const TChoiceOption &option, int left, int top) {
+    TComboBox &list = Keep(std::make_unique<TComboBox>(*this, option.Id));
+    list.SetBounds(left, top, ColumnWidth, ComboBoxHeight);
+    std::vector<std::string> items;
+    for (const TChoice &choice : option.Choices)
+        items.push_back(ChoiceText(choice));
+    list.SetItems(items);
+    return list;
+}
+
+TfrmProgramOptions::TOptionControl
+TfrmProgramOptions::MakeOptionControl(const TDisplayOption &option, int left, int top) {
+    if (const auto *number = std::get_if<TNumberOption>(&option)) {
+        if (OnSpinEdit(*number))
+            return &MakeSpinEdit(*number, left, top);
+        return &MakeTrackBar(*number, left, top);
+    }
+    if (const auto *boolean = std::get_if<TBooleanOption>(&option))
+        return &MakeCheckBox(*boolean, left, top);
+    return &MakeComboBox(std::get<TChoiceOption>(option), left, top);
+}
+
 void TfrmProgramOptions::MakeControls() {
     std::vector<int> heights;
     for (const TDisplayOption &option : FDescription.Options)
@@ -178,87 +259,15 @@ void TfrmProgramOptions::MakeControls() {
     const std::vector<int> columns = ArrangeColumns(heights);
 
     int tabOrder = 0;
-    int column = 0;
     int top = Margin;
     int bottom = Margin;
-    const auto label = [this](const std::string &name, const std::string &caption, int left,
-                              int labelTop, int width, TAlignment alignment) {
-        auto made = std::make_unique<TLabel>(*this, name);
-        made->SetAutoSize(false);
-        made->SetAlignment(alignment);
-        made->SetBounds(left, labelTop, width, LabelHeight);
-        made->SetCaption(caption);
-        FControls.push_back(std::move(made));
-    };
     for (std::size_t i = 0; i < FDescription.Options.size(); ++i) {
-        if (columns[i] != column) {
-            column = columns[i];
+        if (i > 0 && columns[i] != columns[i - 1])
             top = Margin;
-        }
-        const int left = Margin + column * (ColumnWidth + ColumnGap);
-        const TDisplayOption &option = FDescription.Options[i];
-        TControl *input = nullptr;
-        if (const auto *number = std::get_if<TNumberOption>(&option)) {
-            const std::int32_t lowest = LowestPosition(*number);
-            const std::int32_t highest = HighestPosition(*number);
-            if (OnSpinEdit(*number)) {
-                label(number->Id + "Label", number->Label, left, top + SpinLabelTop,
-                      ColumnWidth - SpinEditWidth - Margin, TAlignment::taLeftJustify);
-                auto edit = std::make_unique<TSpinEdit>(*this, number->Id);
-                edit->SetBounds(left + ColumnWidth - SpinEditWidth, top, SpinEditWidth,
-                                SpinEditHeight);
-                edit->SetMinValue(lowest);
-                edit->SetMaxValue(highest);
-                edit->SetMaxLength(
-                    static_cast<int>(std::max(IntToStr(lowest).size(), IntToStr(highest).size())));
-                FOptionControls.emplace_back(edit.get());
-                input = edit.get();
-                FControls.push_back(std::move(edit));
-            } else {
-                label(number->Id + "Label", number->Label, left, top, ColumnWidth,
-                      TAlignment::taLeftJustify);
-                auto bar = std::make_unique<TTrackBar>(*this, number->Id);
-                bar->SetBounds(left, top + TrackBarTop, ColumnWidth, TrackBarHeight);
-                bar->SetMin(lowest);
-                bar->SetMax(highest);
-                bar->SetLineSize(PageOf(lowest, highest, LineSteps));
-                bar->SetPageSize(PageOf(lowest, highest, PageSteps));
-                bar->SetFrequency(PageOf(lowest, highest, PageSteps));
-                // Without words for the ends, the numbers at them.
-                const std::string lowText = number->LowLabel.empty()
-                                                ? FormatValue(*number, ValueAt(*number, lowest))
-                                                : number->LowLabel;
-                const std::string highText = number->HighLabel.empty()
-                                                 ? FormatValue(*number, ValueAt(*number, highest))
-                                                 : number->HighLabel;
-                label(number->Id + "Low", lowText, left, top + EndLabelsTop, ColumnWidth / 2,
-                      TAlignment::taLeftJustify);
-                label(number->Id + "High", highText, left + ColumnWidth / 2, top + EndLabelsTop,
-                      ColumnWidth - ColumnWidth / 2, TAlignment::taRightJustify);
-                FOptionControls.emplace_back(bar.get());
-                input = bar.get();
-                FControls.push_back(std::move(bar));
-            }
-        } else if (const auto *boolean = std::get_if<TBooleanOption>(&option)) {
-            auto box = std::make_unique<TCheckBox>(*this, boolean->Id);
-            box->SetBounds(left, top, ColumnWidth, CheckBoxHeight);
-            box->SetCaption(Literal(boolean->Label));
-            FOptionControls.emplace_back(box.get());
-            input = box.get();
-            FControls.push_back(std::move(box));
-        } else {
-            const auto &choices = std::get<TChoiceOption>(option);
-            auto list = std::make_unique<TComboBox>(*this, choices.Id);
-            list->SetBounds(left, top, ColumnWidth, ComboBoxHeight);
-            std::vector<std::string> items;
-            for (const TChoice &choice : choices.Choices)
-                items.push_back(ChoiceText(choice));
-            list->SetItems(items);
-            FOptionControls.emplace_back(list.get());
-            input = list.get();
-            FControls.push_back(std::move(list));
-        }
-        input->SetTabOrder(tabOrder++);
+        const int left = Margin + columns[i] * (ColumnWidth + ColumnGap);
+        const TOptionControl control = MakeOptionControl(FDescription.Options[i], left, top);
+        std::visit([&tabOrder](TControl *input) { input->SetTabOrder(tabOrder++); }, control);
+        FOptionControls.push_back(control);
         top += heights[i];
         bottom = std::max(bottom, top);
         top += RowGap;

@@ -54,6 +54,17 @@ private:
     // Makes the controls of each option in its place, and sizes the form
     // and places its buttons around them.
     void MakeControls();
+    // The controls of one option with its top left corner at left, top; the
+    // one that shows its value.
+    TOptionControl MakeOptionControl(const TDisplayOption &option, int left, int top);
+    TSpinEdit &MakeSpinEdit(const TNumberOption &option, int left, int top);
+    TTrackBar &MakeTrackBar(const TNumberOption &option, int left, int top);
+    TCheckBox &MakeCheckBox(const TBooleanOption &option, int left, int top);
+    TComboBox &MakeComboBox(const TChoiceOption &option, int left, int top);
+    void MakeLabel(const std::string &name, const std::string &caption, int left, int top,
+                   int width, TAlignment alignment);
+    // Keeps a control made for an option for the form's life.
+    template <typename T> T &Keep(std::unique_ptr<T> control);
     void ShowValues(const TOptionValues &values);
 
     TDisplayProgramDescription FDescription;

@@ -45,9 +45,10 @@ constexpr int MaxColumnHeight = 620;
 constexpr int LineSteps = 100;
 constexpr int PageSteps = 10;
 
-// The one kind of control that shows a number.
+// Whether a number shows in a spin box, else on a track bar: where the
+// description asks for a spin box, for whole numbers only, which are all a
+// spin edit holds.
 bool OnSpinEdit(const TNumberOption &option) {
-    // The spin edit holds whole numbers only.
     return option.Control == TNumberControl::SpinButton && option.Decimals == 0;
 }
 

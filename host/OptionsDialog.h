@@ -4,7 +4,7 @@
 // A display program's settings dialog, made from its description: for
 // each number its label above a track bar with the low and high labels
 // below it (a spin box beside the label where the description asks for
-// one), for each boolean a check box, for each list of choices a
+// one and the number is whole), for each boolean a check box, for each list of choices a
 // drop-down list. The options fill columns top to bottom, as many columns
 // as keep the dialog within a 768-pixel-high screen. OK stores the values
 // shown and closes, Cancel closes storing nothing.

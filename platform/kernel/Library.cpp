@@ -3,12 +3,15 @@
 
 #include "platform/kernel/Files.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -29,6 +32,17 @@ UINT GetSystemDirectoryA(char *buffer, UINT size) {
         return SystemDirectoryLength + 1;
     std::memcpy(buffer, SystemDirectory, SystemDirectoryLength + 1);
     return SystemDirectoryLength;
+}
+
+DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size) {
+    std::error_code error;
+    const std::string path = std::filesystem::read_symlink("/proc/self/exe", error).string();
+    if (module != nullptr || error || path.empty() || size == 0)
+        return 0;
+    const DWORD length = static_cast<DWORD>(std::min<std::size_t>(path.size(), size - 1));
+    std::memcpy(buffer, path.data(), length);
+    buffer[length] = '\0';
+    return length == path.size() ? length : size;
 }
 
 HMODULE LoadLibraryA(const char *fileName) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-// Kernel services for the system's libraries: the system folder, and loading a
-// shared object at the moment of use, looking a routine up by name and
-// releasing it again.
+// Kernel services for the system's libraries: the system folder, the running
+// program's own file, and loading a shared object at the moment of use,
+// looking a routine up by name and releasing it again.
 #include "platform/WinTypes.h"
 
 #include <memory>
@@ -16,6 +16,14 @@ using HMODULE = struct LoadedLibrary *;
 // buffer is too small, nothing is written and the result is the size needed,
 // NUL included; buffer may then be null.
 UINT GetSystemDirectoryA(char *buffer, UINT size);
+
+// Copies the native path of the running program's executable file (module
+// null; a link it was started through is resolved) with a terminating NUL
+// into buffer (size characters) and returns its length without the NUL.
+// When the buffer is too small, the path is cut to size - 1 characters and a
+// NUL, and the result is size. 0 for any other module, for a size of 0, or
+// when the path cannot be read.
+DWORD GetModuleFileNameA(HMODULE module, char *buffer, DWORD size);
 
 // Maps fileName as a Windows path (platform/kernel/Files.h) and loads it as a
 // shared object whatever its file name ("PASSWORD.CPL" too), with every symbol

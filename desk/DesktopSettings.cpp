@@ -3,6 +3,8 @@
 
 #include "platform/framework/Registry.h"
 #include "platform/kernel/Files.h"
+#include "platform/kernel/Library.h"
+#include "platform/xscreensaver/InstalledPrograms.h"
 
 #include <algorithm>
 #include <charconv>
@@ -64,6 +66,29 @@ bool IsSaverFile(const fs::directory_entry &entry) {
            Lowered(entry.path().extension().string()) == SaverExtension;
 }
 
+// Adds saver unless one of the same name (without regard to case) is listed.
+void AddUnlisted(std::vector<InstalledSaver> &savers, InstalledSaver saver) {
+    const bool listed = std::any_of(savers.begin(), savers.end(), [&](const auto &other) {
+        return Lowered(other.Name) == Lowered(saver.Name);
+    });
+    if (!listed)
+        savers.push_back(std::move(saver));
+}
+
+// The running program's folder.
+fs::path ProgramFolder() {
+    std::string path(256, '\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return fs::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
 } // namespace
 
 DesktopSettings ReadDesktopSettings() {
@@ -103,14 +128,11 @@ std::vector<InstalledSaver> InstalledSavers() {
             const std::string fileName = entry->path().filename().string();
             found.push_back({entry->path().stem().string(), std::string(folder) + "\\" + fileName});
         }
-        for (InstalledSaver &saver : found) {
-            const bool listed = std::any_of(savers.begin(), savers.end(), [&](const auto &other) {
-                return Lowered(other.Name) == Lowered(saver.Name);
-            });
-            if (!listed)
-                savers.push_back(std::move(saver));
-        }
+        for (InstalledSaver &saver : found)
+            AddUnlisted(savers, std::move(saver));
     }
+    for (TInstalledDisplayProgram &program : InstalledDisplayPrograms())
+        AddUnlisted(savers, {std::move(program.Description.Label), program.DescriptionPath});
     std::sort(savers.begin(), savers.end(), [](const auto &a, const auto &b) {
         return std::pair(Lowered(a.Name), a.Name) < std::pair(Lowered(b.Name), b.Name);
     });
@@ -127,5 +149,8 @@ bool SameSaver(const std::string &a, const std::string &b) {
 }
 
 std::string SaverCommandLine(const std::string &saver, const std::string &arguments) {
-    return "\"" + saver + "\" " + arguments;
+    const std::string quoted = "\"" + saver + "\" " + arguments;
+    if (!IsDescriptionPath(saver))
+        return quoted;
+    return "\"" + (ProgramFolder() / HostProgram).string() + "\" " + quoted;
 }

@@ -43,18 +43,23 @@ DesktopSettings ReadDesktopSettings();
 // The values before a failing one stay written.
 void WriteDesktopSettings(const DesktopSettings &settings);
 
-// A "*.SCR" file (any letter case) in drive C's WINDOWS\SYSTEM or WINDOWS.
+// A saver to choose: a "*.SCR" file (any letter case) in drive C's
+// WINDOWS\SYSTEM or WINDOWS, or an installed XScreenSaver display program,
+// which runs through our host (platform/xscreensaver/InstalledPrograms.h).
 struct InstalledSaver {
-    // The file name without its extension.
+    // The file name without its extension; a display program's label.
     std::string Name;
-    // Its drive C path, as it is stored as the chosen saver.
+    // How it is stored as the chosen saver: the file's drive C path; the
+    // native path of the display program's description.
     std::string Path;
 
     bool operator==(const InstalledSaver &) const = default;
 };
 
 // The installed savers ordered by name without regard to case; a name found
-// in both folders is listed once, from WINDOWS\SYSTEM.
+// in both folders is listed once, from WINDOWS\SYSTEM, and a display
+// program whose label is a "*.SCR" saver's name (without regard to case)
+// is left out for it.
 std::vector<InstalledSaver> InstalledSavers();
 
 // True when both name the same file: drive C paths are mapped (letter case
@@ -70,6 +75,12 @@ inline constexpr char ConfigureSwitch[] = "/c";
 inline constexpr char RunSwitch[] = "/s";
 inline constexpr char PasswordSwitch[] = "/a ";
 
+// The host that runs a display program as a saver, beside the program that
+// starts it.
+inline constexpr char HostProgram[] = "tumblewick-host";
+
 // The command line that starts saver with arguments (for instance "/p 1234"):
-// the saver's path in double quotes, then the arguments.
+// the saver's path in double quotes, then the arguments. A display program
+// (a description's path) starts through the host in the running program's
+// folder, with the description in double quotes as its first argument.
 std::string SaverCommandLine(const std::string &saver, const std::string &arguments);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -124,26 +125,57 @@ TEST_F(DesktopSettingsTest, AKeyThatCannotBeCreatedRaises) {
     EXPECT_THROW(WriteDesktopSettings({}), ERegistryException);
 }
 
-// A drive C of its own, with files placed in its folders.
+// A drive C of its own, with files placed in its folders, and two
+// installation prefixes of display programs ("first" and "second", searched
+// in that order), empty unless a test describes and installs programs there.
 class SaverListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FDrive = fs::temp_directory_path() /
-                 ("drive-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FRoot = fs::temp_directory_path() /
+                ("drive-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        FDrive = FRoot / "drive_c";
         fs::create_directories(FDrive / "WINDOWS" / "SYSTEM");
         setenv("TUMBLEWICK_DRIVE_C", FDrive.c_str(), 1);
+        if (const char *previous = std::getenv("XDG_DATA_DIRS"))
+            FDataFolders = previous;
+        setenv("XDG_DATA_DIRS", (Data("first") + ":" + Data("second")).c_str(), 1);
     }
     void TearDown() override {
         unsetenv("TUMBLEWICK_DRIVE_C");
-        fs::remove_all(FDrive);
+        if (FDataFolders)
+            setenv("XDG_DATA_DIRS", FDataFolders->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_DIRS");
+        fs::remove_all(FRoot);
     }
     void Place(const fs::path &relative) {
         fs::create_directories((FDrive / relative).parent_path());
         std::ofstream(FDrive / relative) << "#!/bin/sh\n";
     }
+    std::string Data(const std::string &prefix) const {
+        return (FRoot / prefix / "share").string();
+    }
+    // Describes the display program name with label in prefix; its path.
+    std::string Describe(const std::string &prefix, const std::string &name,
+                         const std::string &label) {
+        const fs::path folder = fs::path(Data(prefix)) / "xscreensaver" / "config";
+        fs::create_directories(folder);
+        std::ofstream(folder / (name + ".xml"))
+            << "<screensaver name=\"" << name << "\" _label=\"" << label << "\"/>\n";
+        return (folder / (name + ".xml")).string();
+    }
+    // Installs the display program name in prefix, as an executable file.
+    void Install(const std::string &prefix, const std::string &name) {
+        const fs::path program = FRoot / prefix / "libexec" / "xscreensaver" / name;
+        fs::create_directories(program.parent_path());
+        std::ofstream(program) << "#!/bin/sh\n";
+        fs::permissions(program, fs::perms::owner_all);
+    }
 
+    fs::path FRoot;
     fs::path FDrive;
+    std::optional<std::string> FDataFolders;
 };
 
 TEST_F(SaverListTest, ListsScrFilesOfBothFoldersInAnyCaseByName) {
@@ -196,9 +228,60 @@ TEST_F(SaverListTest, SameSaverMapsDriveCPathsAndKeepsLinksApart) {
     EXPECT_FALSE(SameSaver("", ""));
 }
 
+TEST_F(SaverListTest, InstalledDisplayProgramsAreListedByLabelBesideTheScrSavers) {
+    Place("WINDOWS/SYSTEM/TUMBLEWICK.SCR");
+    Place("WINDOWS/mystify.scr");
+    const std::string squares = Describe("first", "popsquares", "Pop Squares");
+    Install("first", "popsquares");
+    const std::string zebra = Describe("second", "zebra", "zebra stripes");
+    Install("second", "zebra");
+    // Described, but its program is not installed.
+    Describe("first", "ghost", "Ghost");
+    const std::vector<InstalledSaver> expected = {
+        {"mystify", "C:\\WINDOWS\\mystify.scr"},
+        {"Pop Squares", squares},
+        {"TUMBLEWICK", "C:\\WINDOWS\\SYSTEM\\TUMBLEWICK.SCR"},
+        {"zebra stripes", zebra},
+    };
+    EXPECT_EQ(InstalledSavers(), expected);
+}
+
+TEST_F(SaverListTest, ANameListedTwiceIsListedOnce) {
+    Place("WINDOWS/SYSTEM/Stars.scr");
+    // A display program labelled as a saver of drive C is that saver.
+    Describe("first", "stars", "STARS");
+    Install("first", "stars");
+    // The same program described in both prefixes: the first one's.
+    const std::string deco = Describe("first", "deco", "Deco");
+    Install("first", "deco");
+    Describe("second", "deco", "Deco");
+    Install("second", "deco");
+    const std::vector<InstalledSaver> expected = {
+        {"Deco", deco},
+        {"Stars", "C:\\WINDOWS\\SYSTEM\\Stars.scr"},
+    };
+    EXPECT_EQ(InstalledSavers(), expected);
+}
+
+TEST_F(SaverListTest, SameSaverComparesDescriptionsByTheirPaths) {
+    const std::string deco = Describe("first", "deco", "Deco");
+    const std::string other = Describe("second", "deco", "Deco");
+    EXPECT_TRUE(SameSaver(deco, Data("first") + "/xscreensaver/./config//deco.xml"));
+    EXPECT_FALSE(SameSaver(deco, other));
+}
+
 TEST(SaverCommandLineTest, QuotesThePath) {
     EXPECT_EQ(SaverCommandLine("C:\\Program Files\\A B.SCR", "/p 1234"),
               "\"C:\\Program Files\\A B.SCR\" /p 1234");
+}
+
+// The host lies beside the program that starts it: here, beside the tests.
+TEST(SaverCommandLineTest, ADisplayProgramStartsThroughTheHostBesideTheProgram) {
+    const std::string host = (fs::canonical(DESKTOP_TESTS_FOLDER) / "tumblewick-host").string();
+    for (const char *description : {"/usr/share/xscreensaver/config/deco.xml", "/opt/A B/X.XML"}) {
+        EXPECT_EQ(SaverCommandLine(description, "/s"),
+                  "\"" + host + "\" \"" + description + "\" /s");
+    }
 }
 
 } // namespace

@@ -46,6 +46,9 @@ void PageTest::SetUp() {
     FLog = FDirectory / "recorded";
     setenv("TUMBLEWICK_DRIVE_C", FDrive.c_str(), 1);
     setenv("RECORDING_SAVER_LOG", FLog.c_str(), 1);
+    if (const char *previous = std::getenv("XDG_DATA_DIRS"))
+        FDataFolders = previous;
+    setenv("XDG_DATA_DIRS", (FDirectory / "share").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(FXvfb.Start());
     ASSERT_NO_FATAL_FAILURE(FDesk.Connect());
 }
@@ -55,6 +58,10 @@ void PageTest::TearDown() {
     FXvfb.Stop();
     unsetenv("TUMBLEWICK_DRIVE_C");
     unsetenv("RECORDING_SAVER_LOG");
+    if (FDataFolders)
+        setenv("XDG_DATA_DIRS", FDataFolders->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_DIRS");
     TempHive::TearDown();
 }
 

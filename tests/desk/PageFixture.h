@@ -4,7 +4,8 @@
 // The real tumblewick-settings on a display of its own, with a temporary
 // hive and a drive C of its own: TUMBLEWICK.SCR linked to the real saver
 // (with drive C's picture and password libraries from the build tree), and
-// RECORDER.SCR, the tests' recording saver.
+// RECORDER.SCR, the tests' recording saver. No display program is installed
+// in the data folders it searches (XDG_DATA_DIRS) unless a test says so.
 #include "tests/support/RunProgram.h"
 #include "tests/support/TempHive.h"
 #include "tests/support/TestDesk.h"
@@ -67,4 +68,5 @@ protected:
     xcb_window_t FPageWindow = XCB_WINDOW_NONE;
     std::filesystem::path FDrive;
     std::filesystem::path FLog;
+    std::optional<std::string> FDataFolders;
 };

@@ -2,41 +2,9 @@
 #include "tests/hack/PeerFixture.h"
 
 #include "tests/support/Poll.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-// The unprivileged user (nobody) and its group.
-constexpr char UserId[] = "65534";
-
-bool Root() {
-    return geteuid() == 0;
-}
-
-std::vector<std::string> AsUser(const std::vector<std::string> &words) {
-    if (!Root())
-        return words;
-    std::vector<std::string> wrapped{"--reuid=" + std::string(UserId),
-                                     "--regid=" + std::string(UserId), "--clear-groups"};
-    wrapped.insert(wrapped.end(), words.begin(), words.end());
-    return wrapped;
-}
-
-std::string ProgramOf(const std::vector<std::string> &words) {
-    return Root() ? "setpriv" : words.front();
-}
-
-std::vector<std::string> ArgumentsOf(const std::vector<std::string> &words) {
-    std::vector<std::string> wrapped = AsUser(words);
-    if (!Root())
-        wrapped.erase(wrapped.begin());
-    return wrapped;
-}
-
-} // namespace
 
 void PeerTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(ShellTest::SetUp());
@@ -76,21 +44,17 @@ void PeerTest::SetEnvironment(const char *name, const std::string &value) {
 }
 
 void PeerTest::HandOverFiles() {
-    if (!Root())
-        return;
-    const ProgramResult result =
-        RunProgram("chown", {"-R", std::string(UserId) + ":" + UserId, FDirectory.string()});
-    ASSERT_TRUE(WIFEXITED(result.status) && WEXITSTATUS(result.status) == 0) << result.err;
+    ASSERT_TRUE(HandOverToUser(FDirectory));
 }
 
 std::unique_ptr<RunningProgram> PeerTest::StartAsUser(const std::vector<std::string> &words) {
-    auto program = std::make_unique<RunningProgram>(ProgramOf(words), ArgumentsOf(words));
+    auto program = ::StartAsUser(words);
     EXPECT_TRUE(program->Started()) << words.front();
     return program;
 }
 
 ProgramResult PeerTest::RunAsUser(const std::vector<std::string> &words) {
-    return RunProgram(ProgramOf(words), ArgumentsOf(words));
+    return ::RunAsUser(words);
 }
 
 void PeerTest::ExpectPictureMoving(std::int16_t x, std::int16_t y, std::uint16_t width,

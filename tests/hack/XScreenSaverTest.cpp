@@ -3,22 +3,15 @@
 // display program with the README's own `programs:` line.
 #include "tests/hack/PeerFixture.h"
 #include "tests/support/Poll.h"
+#include "tests/support/UnprivilegedUser.h"
 
 #include <fstream>
 #include <sys/wait.h>
 
 namespace {
 
-// What ~/.xscreensaver holds besides the README's line: that one program,
-// shown at once, without fading, splash, lock or monitor power.
-constexpr char DaemonSettings[] = "mode: one\n"
-                                  "selected: 0\n"
-                                  "lock: False\n"
-                                  "fade: False\n"
-                                  "unfade: False\n"
-                                  "splash: False\n"
-                                  "dpmsEnabled: False\n"
-                                  "programs: \\\n";
+// Where ~/.xscreensaver names the program to show.
+constexpr char ProgramsLine[] = "programs: \\\n";
 
 // The line that the README tells its readers to put into `programs:`.
 std::string ProgramsLineFromReadme() {
@@ -37,7 +30,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PeerTest::SetUp());
         const std::string line = ProgramsLineFromReadme();
         ASSERT_FALSE(line.empty()) << "the README has no programs: line for tumblewick-hack";
-        std::ofstream(FHome / ".xscreensaver") << DaemonSettings << line << "\n\n";
+        std::ofstream(FHome / ".xscreensaver")
+            << XScreenSaverOneProgram << ProgramsLine << line << "\n\n";
         ASSERT_NO_FATAL_FAILURE(HandOverFiles());
         FDaemon = StartAsUser({"xscreensaver", "-no-splash"});
         ASSERT_TRUE(FDaemon->Started());

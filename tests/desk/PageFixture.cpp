@@ -3,6 +3,7 @@
 
 #include "tests/support/Poll.h"
 
+#include <QImage>
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -194,4 +195,20 @@ ScreenPixels PageTest::GrabBox(xcb_window_t box) {
     return FDesk.Grab(static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
                       static_cast<std::uint16_t>(place->Width),
                       static_cast<std::uint16_t>(place->Height));
+}
+
+bool PageTest::SaveScreenshot(const std::string &fileName) {
+    const auto place = FDesk.Geometry(FPageWindow);
+    if (!place)
+        return false;
+    const ScreenPixels shot = FDesk.Grab(
+        static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
+        static_cast<std::uint16_t>(place->Width), static_cast<std::uint16_t>(place->Height));
+    QImage image(shot.Width, shot.Height, QImage::Format_RGB32);
+    for (int y = 0; y < shot.Height; ++y)
+        for (int x = 0; x < shot.Width; ++x)
+            image.setPixel(x, y, shot.At(x, y));
+    fs::create_directories(SCREENSHOT_FOLDER);
+    return image.save(QString::fromStdString((fs::path(SCREENSHOT_FOLDER) / fileName).string()),
+                      "PNG");
 }

@@ -29,6 +29,8 @@ inline constexpr int BoxHeight = 112;
 inline constexpr std::uint32_t KeyEscape = 0xFF1B;
 inline constexpr std::uint32_t KeyUp = 0xFF52;
 inline constexpr std::uint32_t KeyDown = 0xFF54;
+inline constexpr std::uint32_t KeyHome = 0xFF50;
+inline constexpr std::uint32_t KeyEnd = 0xFF57;
 
 // A process of the page's, as the process table shows it.
 struct ChildProcess {
@@ -61,6 +63,9 @@ protected:
     void EndRecordedRuns();
     // The preview box's pixels.
     ScreenPixels GrabBox(xcb_window_t box);
+    // Saves what the screen shows of the page as a PNG file of that name in
+    // the build tree's screenshot folder; false when it cannot.
+    bool SaveScreenshot(const std::string &fileName);
 
     Xvfb FXvfb;
     TestDesk FDesk;

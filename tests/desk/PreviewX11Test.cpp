@@ -6,7 +6,6 @@
 #include "tests/desk/PageFixture.h"
 #include "tests/support/Poll.h"
 
-#include <QImage>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -107,17 +106,7 @@ TEST_F(PageTest, ScreenshotOfThePage) {
     const xcb_window_t box = PreviewBox();
     ASSERT_TRUE(WaitForChild("/p", BoxId(box)));
     ASSERT_TRUE(PollUntil([&] { return !AllBlack(GrabBox(box)); }, 10s));
-    const auto place = FDesk.Geometry(FPageWindow);
-    ASSERT_TRUE(place);
-    const ScreenPixels shot = FDesk.Grab(
-        static_cast<std::int16_t>(place->X), static_cast<std::int16_t>(place->Y),
-        static_cast<std::uint16_t>(place->Width), static_cast<std::uint16_t>(place->Height));
-    QImage image(shot.Width, shot.Height, QImage::Format_RGB32);
-    for (int y = 0; y < shot.Height; ++y)
-        for (int x = 0; x < shot.Width; ++x)
-            image.setPixel(x, y, shot.At(x, y));
-    std::filesystem::create_directories(SCREENSHOT_FOLDER);
-    EXPECT_TRUE(image.save(SCREENSHOT_FOLDER "/settings-page.png", "PNG"));
+    EXPECT_TRUE(SaveScreenshot("settings-page.png"));
 }
 
 } // namespace

@@ -5,13 +5,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// The first paint is on the screen once the loop has finished it.
-constexpr std::uint32_t AfterFirstFrameMs = 1;
-
-} // namespace
-
 TfrmHostedFullScreen::TfrmHostedFullScreen() {
     const std::string description = ParamStr(0);
     if (std::optional<TInstalledDisplayProgram> program = FindDisplayProgram(description))
@@ -29,14 +22,6 @@ TfrmHostedFullScreen::TfrmHostedFullScreen() {
         endSaver(sender, action);
         FProgram.reset();
     };
-    FFirstFrame.SetEnabled(false);
-    FFirstFrame.SetInterval(AfterFirstFrameMs);
-    FFirstFrame.SetOnTimer([this](TObject *) {
-        FFirstFrame.SetEnabled(false);
-        // The saver may have closed meanwhile.
-        if (FProgram)
-            FProgram->Start(Handle());
-    });
 }
 
 void TfrmHostedFullScreen::CreateParams(TCreateParams &params) {
@@ -44,11 +29,14 @@ void TfrmHostedFullScreen::CreateParams(TCreateParams &params) {
     params.ExStyle |= WS_EX_NOREDIRECTIONBITMAP;
 }
 
-// The first paint puts the saver on the screen, holding the input; the
-// program starts right after it.
+// The first paint puts the saver on the screen, holding the input, before
+// any input is taken: the program starts with it, so that it is drawing
+// even when the first key opens the password prompt. The window has no
+// pixels of ours, so the program's first picture comes after this paint
+// whatever the order.
 void TfrmHostedFullScreen::FormPaint(TObject *) {
     if (FStarted || !FProgram)
         return;
     FStarted = true;
-    FFirstFrame.SetEnabled(true);
+    FProgram->Start(Handle());
 }

@@ -28,5 +28,4 @@ private:
     std::unique_ptr<TDisplayProgramRun> FProgram;
     // Set once the program has been started.
     bool FStarted = false;
-    TTimer FFirstFrame;
 };

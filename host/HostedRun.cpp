@@ -59,15 +59,11 @@ void RunHostedPreview(const std::string &descriptionPath, HWND window) {
 }
 
 TDisplayProgramRun::TDisplayProgramRun(TInstalledDisplayProgram program)
-    : FProgram(std::move(program)) {
-    FRestart.SetEnabled(false);
-    FRestart.SetOnTimer([this](TObject *) {
-        FRestart.SetEnabled(false);
-        StartNow();
-    });
-}
+    : FProgram(std::move(program)) {}
 
 TDisplayProgramRun::~TDisplayProgramRun() {
+    if (FRestart)
+        DeleteTimerQueueTimer(nullptr, FRestart, nullptr);
     Stop();
 }
 
@@ -105,8 +101,16 @@ void TDisplayProgramRun::Failed(RestartPacing::Duration ranFor) {
         StartNow();
         return;
     }
-    FRestart.SetInterval(static_cast<std::uint32_t>(wait.count()));
-    FRestart.SetEnabled(true);
+    if (!CreateTimerQueueTimer(&FRestart, nullptr, RestartDue, this,
+                               static_cast<DWORD>(wait.count()), 0, 0))
+        FRestart = nullptr;
+}
+
+void TDisplayProgramRun::RestartDue(void *context, BOOL) {
+    auto *run = static_cast<TDisplayProgramRun *>(context);
+    DeleteTimerQueueTimer(nullptr, run->FRestart, nullptr);
+    run->FRestart = nullptr;
+    run->StartNow();
 }
 
 void TDisplayProgramRun::Stop() {

@@ -8,8 +8,8 @@
 // run as children tied to this process, without a console: they end with
 // it, and what they print goes nowhere.
 #include "desk/RestartPacing.h"
-#include "platform/framework/Timer.h"
 #include "platform/kernel/Process.h"
+#include "platform/kernel/TimerQueue.h"
 #include "platform/xscreensaver/InstalledPrograms.h"
 
 #include <chrono>
@@ -26,7 +26,8 @@ void RunHostedPreview(const std::string &descriptionPath, HWND window);
 
 // The program of a full-screen run, started again each time it ends: at
 // once after a run of a reasonable length, at a bounded rate when it keeps
-// failing (RestartPacing). It ends with the object.
+// failing (RestartPacing), also while a dialog of the system's (the
+// password prompt) is open in front. It ends with the object.
 class TDisplayProgramRun {
 public:
     explicit TDisplayProgramRun(TInstalledDisplayProgram program);
@@ -44,6 +45,7 @@ private:
     // The program ended (or could not start) after ranFor.
     void Failed(RestartPacing::Duration ranFor);
     static void Ended(void *context, BOOL timedOut);
+    static void RestartDue(void *context, BOOL timedOut);
     // Ends the program, if it runs, and forgets it.
     void Stop();
 
@@ -53,5 +55,6 @@ private:
     HANDLE FWait = nullptr;
     Clock::time_point FStartedAt;
     RestartPacing FPacing;
-    TTimer FRestart;
+    // The timer of a restart that waits.
+    HANDLE FRestart = nullptr;
 };

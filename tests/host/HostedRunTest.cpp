@@ -188,10 +188,12 @@ TEST_F(HostedRunTest, FullScreenCoversEveryPixelWithTheChosenOptionsAndAKeyEndsI
 TEST_F(HostedRunTest, ProtectedAKeyBringsThePromptOverTheMovingPicture) {
     RequirePassword(Password);
     ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
-    ASSERT_NE(WaitForStart(1), 0);
-    ExpectPictureCoversTheScreen();
+    // At once: the program draws behind a prompt opened before its first
+    // picture too.
     const xcb_window_t prompt = OpenPrompt({DesktopColour});
     ASSERT_NE(prompt, XCB_WINDOW_NONE);
+    ASSERT_NE(WaitForStart(1), 0);
+    ExpectPictureCoversTheScreen();
     EXPECT_TRUE(PictureMovesBeside(prompt));
     EXPECT_EQ(CountOf(ScreenBeside(prompt), DesktopColour), 0);
     TypeLine(Password);

@@ -518,23 +518,12 @@ std::optional<std::pair<double, double>> MeasureEntry(Scene &scene, Kind kind, i
     return std::pair{milliseconds, static_cast<double>(ResidentKb(process) - before)};
 }
 
-// The saver the launcher starts: ours, or for the host a script in folder
-// that runs the host in its own place, so that the launcher's child is the
-// host itself.
-std::string LaunchedSaver(const std::filesystem::path &folder) {
-    if (SaverCommand.size() == 1)
-        return "C:\\WINDOWS\\SYSTEM\\TUMBLEWICK.SCR";
-    const std::filesystem::path script = folder / "hosted-saver";
-    std::ofstream(script) << "#!/bin/sh\nexec \"" << SaverCommand[0] << "\" \"" << SaverCommand[1]
-                          << "\" \"$@\"\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    return script.string();
-}
-
-void StoreSettings(const std::filesystem::path &folder) {
+void StoreSettings() {
     DesktopSettings settings;
     settings.ScreenSaveTimeOut = 600;
-    settings.ScreenSaver = LaunchedSaver(folder);
+    // A display program is chosen as the page stores it: by its description.
+    settings.ScreenSaver =
+        SaverCommand.size() == 1 ? "C:\\WINDOWS\\SYSTEM\\TUMBLEWICK.SCR" : SaverCommand[1];
     settings.ScreenSaveUsePassword = true;
     WriteDesktopSettings(settings);
     const auto store = [](const char *path, const char *name, const std::string &text) {
@@ -683,7 +672,7 @@ int main(int argc, char **argv) {
     if (server.Display().empty() || bus.Address().empty())
         return 1;
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.Address().c_str(), 1);
-    StoreSettings(folder);
+    StoreSettings();
     Scene scene;
     scene.SetUp();
     std::printf("the protected saver (%s) %s and %s, %d runs each, on a %s screen\n",

@@ -49,11 +49,11 @@ protected:
         std::ofstream(FDescription) << description;
         FStarts = FDirectory / "starts";
         FArguments = FDirectory / "arguments";
-        const fs::path wrapper = prefix / "libexec/xscreensaver/chatty";
-        std::ofstream(wrapper) << "#!/bin/sh\necho $$ >> " << FStarts << "\necho \"$@\" > "
-                               << FArguments << "\necho " << Chatter << "\necho " << Chatter
-                               << " >&2\nexec " << DISPLAY_PROGRAMS << "/popsquares \"$@\"\n";
-        fs::permissions(wrapper, fs::perms::owner_all);
+        FWrapper = prefix / "libexec/xscreensaver/chatty";
+        std::ofstream(FWrapper) << "#!/bin/sh\necho $$ >> " << FStarts << "\necho \"$@\" > "
+                                << FArguments << "\necho " << Chatter << "\necho " << Chatter
+                                << " >&2\nexec " << DISPLAY_PROGRAMS << "/popsquares \"$@\"\n";
+        fs::permissions(FWrapper, fs::perms::owner_all);
         setenv("XDG_DATA_DIRS", (prefix / "share").c_str(), 1);
         FCommand = {HOST_EXECUTABLE, FDescription.string()};
         FDesk.Paint(FDesk.Root(), DesktopColour);
@@ -116,6 +116,7 @@ protected:
     }
 
     fs::path FDescription;
+    fs::path FWrapper;
     fs::path FStarts;
     fs::path FArguments;
 };
@@ -227,6 +228,25 @@ TEST_F(HostedRunTest, AKilledProgramUncoversNothingLetsNoKeyThroughAndComesBack)
     TypeLine(Password);
     ExpectEndedCleanly();
     EXPECT_EQ(FDesk.CountKeyPresses(below, KeyTravel), 0);
+}
+
+TEST_F(HostedRunTest, AProgramThatKeepsFailingIsStartedAgainAtABoundedRate) {
+    RequirePassword(Password);
+    std::ofstream(FWrapper) << "#!/bin/sh\necho $$ >> " << FStarts << "\nexit 3\n";
+    ASSERT_NO_FATAL_FAILURE(StartSaverForInput());
+    ASSERT_NE(WaitForStart(1), 0);
+    constexpr auto Watched = 4s;
+    const auto end = Clock::now() + Watched;
+    int uncovered = 0;
+    while (Clock::now() < end)
+        uncovered += CountOf(Screen(), DesktopColour) > 0 ? 1 : 0;
+    const std::size_t starts = Starts().size();
+    EXPECT_EQ(uncovered, 0);
+    // The first start, the quick retries, then at most one a second.
+    EXPECT_GE(starts, 5u);
+    EXPECT_LE(starts, 1u + 3u + 5u);
+    EXPECT_TRUE(FProgram->Running()) << "the saver ended with its program";
+    EXPECT_EQ(FDesk.Cardinal(FSaver, InputProperty), InputHeld);
 }
 
 TEST_F(HostedRunTest, TheProgramEndsWithAKilledHost) {

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The launcher's cover beneath the real protected saver, seen as a person at
 // the keyboard sees it: a saver that crashes (killed, a bad access, an
-// abort, or again and again) shows no pixel of the desktop and lets no key
-// reach it, --status says whether the screen is locked, and sleep waits
-// until it is.
+// abort, or again and again; ours or the host of a display program) shows
+// no pixel of the desktop and lets no key reach it, --status says whether
+// the screen is locked, and sleep waits until it is.
 #include "tests/idle/IdleFixture.h"
 #include "tests/support/Poll.h"
 
@@ -107,6 +107,37 @@ TEST_F(LockCoverTest, CrashLoopUncoversNothingAndLetsNoKeyThrough) {
     EXPECT_EQ(uncovered, 0);
     EXPECT_EQ(KeysOnTheDesktop(), 0);
     EXPECT_TRUE(saver);
+}
+
+TEST_F(LockCoverTest, AKilledHostOfADisplayProgramUncoversNothingAndComesBackDrawing) {
+    // Chosen as the page stores a display program: by its description.
+    setenv("XDG_DATA_DIRS", "/usr/share", 1);
+    StoreDesktop("SCRNSAVE.EXE", "/usr/share/xscreensaver/config/popsquares.xml");
+    // The program draws: most of the screen is neither black nor the desktop.
+    const auto programDraws = [this] {
+        return PollUntil(
+            [this] {
+                const ScreenPixels screen = FDesk.Grab(0, 0, ScreenW, ScreenH);
+                return std::count(screen.Pixels.begin(), screen.Pixels.end(), 0u) <
+                           static_cast<std::ptrdiff_t>(screen.Pixels.size()) / 2 &&
+                       !DesktopShows();
+            },
+            SaverLimit);
+    };
+    ASSERT_NO_FATAL_FAILURE(StartLauncher());
+    const auto saver = Locked();
+    ASSERT_TRUE(saver);
+    EXPECT_TRUE(programDraws());
+    const pid_t host = ProcessOf(*saver);
+    ASSERT_GT(host, 0);
+    ASSERT_EQ(kill(host, SIGKILL), 0);
+    EXPECT_EQ(TypeAndLook(), 0);
+    EXPECT_EQ(KeysOnTheDesktop(), 0);
+    EXPECT_TRUE(WaitForSaver(host));
+    EXPECT_TRUE(WaitForStatus("locked: yes", true));
+    // Drawing behind the prompt that the keys typed meanwhile opened.
+    EXPECT_TRUE(programDraws());
+    unsetenv("XDG_DATA_DIRS");
 }
 
 TEST_F(LockCoverTest, SleepWaitsUntilTheScreenIsLocked) {

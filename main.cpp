@@ -5,9 +5,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/windows/SessionType.h"
-#include "platform/windows/User.h"
 #include "saver/savMode.h"
+#include "shell/FullScreenRun.h"
 #include "shell/Password.h"
 #include "shell/Preview.h"
 #include "shell/savRun.h"
@@ -21,12 +20,6 @@
 namespace {
 
 constexpr char ApplicationTitle[] = "Tumblewick!";
-
-// Under XWayland a window can neither cover the compositor's panels nor
-// take the input, which a saver must.
-constexpr char WaylandRefusal[] =
-    "the full-screen saver and the idle launcher need an X11 session; in this Wayland "
-    "session they could neither cover the screen nor take its input";
 
 // An error that escapes the run, as one line on standard error.
 void ReportError(const std::exception &error) {
@@ -78,16 +71,7 @@ int main(int argc, char **argv) {
         ParseCommandLine();
         switch (SaverMode) {
         case smRun:
-            if (InWaylandSession()) {
-                std::fprintf(stderr, "%s: %s\n", ApplicationTitle, WaylandRefusal);
-                ExitProcess(1);
-            }
-            Application->Initialize();
-            Application->Title = ApplicationTitle;
-            Application->CreateForm<TfrmFullScreen>();
-            Application->Run();
-            if (OwnerWindow != 0)
-                SetForegroundWindow(OwnerWindow);
+            RunFullScreen<TfrmFullScreen>(ApplicationTitle);
             break;
         case smConfigure:
         case smConfigureOwned:

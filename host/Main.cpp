@@ -8,9 +8,8 @@
 #include "platform/framework/Application.h"
 #include "platform/framework/Runtime.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/windows/SessionType.h"
-#include "platform/windows/User.h"
 #include "saver/savMode.h"
+#include "shell/FullScreenRun.h"
 #include "shell/Password.h"
 #include "version/Version.h"
 
@@ -35,22 +34,6 @@ constexpr char Usage[] =
     "  --help    show this help and exit\n"
     "  --version show the version and exit\n";
 
-void RunFullScreen() {
-    // Under XWayland the window could neither cover the screen nor take the
-    // input.
-    if (InWaylandSession()) {
-        std::fprintf(stderr, "%s: the full-screen saver needs an X11 session, not Wayland.\n",
-                     ApplicationTitle);
-        ExitProcess(1);
-    }
-    Application->Initialize();
-    Application->Title = ApplicationTitle;
-    Application->CreateForm<TfrmHostedFullScreen>();
-    Application->Run();
-    if (OwnerWindow != 0)
-        SetForegroundWindow(OwnerWindow);
-}
-
 } // namespace
 
 int main(int argc, char **argv) {
@@ -73,7 +56,7 @@ int main(int argc, char **argv) {
         ParseCommandLine();
         switch (SaverMode) {
         case smRun:
-            RunFullScreen();
+            RunFullScreen<TfrmHostedFullScreen>(ApplicationTitle);
             break;
         case smConfigure:
         case smConfigureOwned:

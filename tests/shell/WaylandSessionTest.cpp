@@ -2,7 +2,8 @@
 // A Wayland session, as far as our programs can tell one: the session's
 // variables set, Qt asked for its Wayland platform, and an X server
 // reachable as XWayland would be. The full-screen saver and the idle
-// launcher refuse with one line and no window; the preview, the dialog and
+// launcher refuse with one line and no window, and so does the host of a
+// display program run full screen; the preview, the dialog and
 // the Screen Saver page work as X clients.
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/Poll.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr char RefusalText[] = "the full-screen saver and the idle launcher need an X11 session";
+// A display program run full screen through the host refuses as our saver does.
+constexpr char PopSquaresDescription[] = "/usr/share/xscreensaver/config/popsquares.xml";
 
 class WaylandSessionTest : public ShellTest {
 protected:
@@ -52,6 +55,9 @@ TEST_F(WaylandSessionTest, TheSaverAndTheLauncherRefuseWithOneLineAndNoWindow) {
          {std::tuple{std::string(TUMBLEWICK_EXECUTABLE), std::vector<std::string>{"/s"},
                      std::string("Tumblewick!: ")},
           std::tuple{std::string(TUMBLEWICK_EXECUTABLE), std::vector<std::string>{"-S"},
+                     std::string("Tumblewick!: ")},
+          std::tuple{std::string(HOST_EXECUTABLE),
+                     std::vector<std::string>{PopSquaresDescription, "/s"},
                      std::string("Tumblewick!: ")},
           std::tuple{std::string(IDLE_EXECUTABLE), std::vector<std::string>{},
                      std::string("tumblewick-idle: ")}}) {

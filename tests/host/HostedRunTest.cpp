@@ -50,8 +50,10 @@ protected:
         FStarts = FDirectory / "starts";
         FArguments = FDirectory / "arguments";
         FWrapper = prefix / "libexec/xscreensaver/chatty";
-        std::ofstream(FWrapper) << "#!/bin/sh\necho $$ >> " << FStarts << "\necho \"$@\" > "
-                                << FArguments << "\necho " << Chatter << "\necho " << Chatter
+        // The start is recorded after the arguments, so that a test that
+        // sees it reads the arguments whole.
+        std::ofstream(FWrapper) << "#!/bin/sh\necho \"$@\" > " << FArguments << "\necho $$ >> "
+                                << FStarts << "\necho " << Chatter << "\necho " << Chatter
                                 << " >&2\nexec " << DISPLAY_PROGRAMS << "/popsquares \"$@\"\n";
         fs::permissions(FWrapper, fs::perms::owner_all);
         setenv("XDG_DATA_DIRS", (prefix / "share").c_str(), 1);

@@ -2,11 +2,12 @@
 #include "tests/support/ProcessTree.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <system_error>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -15,11 +16,25 @@ std::string ProcFile(pid_t process, const char *name) {
     return "/proc/" + std::to_string(process) + "/" + name;
 }
 
+// The whole of a file of /proc/PID; what was read before the process went,
+// or nothing, when it ends meanwhile (the read then fails, and a stream
+// would throw).
+std::string ReadProcFile(pid_t process, const char *name) {
+    std::string text;
+    const int descriptor = open(ProcFile(process, name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(descriptor);
+    return text;
+}
+
 // The parent's id and the state letter from /proc/PID/stat, whose second
 // field (the name, in parentheses) may itself hold spaces and parentheses.
 bool ReadStat(pid_t process, pid_t &parent, char &state, std::string &name) {
-    std::ifstream file(ProcFile(process, "stat"));
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text = ReadProcFile(process, "stat");
     const std::size_t open = text.find('(');
     const std::size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos)
@@ -81,10 +96,10 @@ std::optional<pid_t> DescendantRunning(pid_t process, const std::string &path) {
 }
 
 std::vector<std::string> CommandLineOf(pid_t process) {
-    std::ifstream file(ProcFile(process, "cmdline"));
+    std::istringstream text(ReadProcFile(process, "cmdline"));
     std::vector<std::string> words;
     std::string word;
-    while (std::getline(file, word, '\0'))
+    while (std::getline(text, word, '\0'))
         words.push_back(word);
     return words;
 }

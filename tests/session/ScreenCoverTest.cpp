@@ -9,6 +9,7 @@
 
 #include "tests/session/StandInSaver.h"
 #include "tests/support/Poll.h"
+#include "tests/support/RecordingClient.h"
 #include "tests/support/RunProgram.h"
 #include "tests/support/TestDesk.h"
 #include "tests/support/Xvfb.h"
@@ -103,6 +104,24 @@ protected:
 
     int KeysOnTheDesktop() { return FDesk.CountKeyPresses(FDesktop, Settle); }
 
+    // Once the lock's window is gone, the cover holds both grabs itself: a
+    // probe's grabs are refused. The hold the lock published before it went
+    // does not tell, and a probe that gets a grab lets go of it at once.
+    bool WaitForTheCoverToHoldTheInput(xcb_window_t cover) {
+        RecordingClient probe;
+        probe.Connect();
+        return PollUntil(
+            [&] {
+                if (Shown().back() != cover)
+                    return false;
+                const bool refused = probe.GrabKeyboard() == XCB_GRAB_STATUS_ALREADY_GRABBED &&
+                                     probe.GrabPointer() == XCB_GRAB_STATUS_ALREADY_GRABBED;
+                probe.Ungrab();
+                return refused;
+            },
+            Limit);
+    }
+
     TestDesk FDesk;
     xcb_window_t FDesktop = XCB_WINDOW_NONE;
     std::unique_ptr<ScreenCover> FCover;
@@ -150,6 +169,7 @@ TEST_P(CoverWhenTheLockGoes, ShowsNoPixelAndLetsNoKeyThrough) {
     EXPECT_FALSE(DesktopShows());
     EXPECT_EQ(KeysOnTheDesktop(), 0);
     EXPECT_TRUE(WaitForHold(ScreenHold::Held));
+    ASSERT_TRUE(WaitForTheCoverToHoldTheInput(Cover()));
     // Nobody else gets the keyboard or the pointer.
     StandInSaver other(OtherProcess);
     EXPECT_FALSE(other.TakeInput(Settle));
@@ -166,6 +186,7 @@ TEST_F(ScreenCoverTest, LetsTheFollowedProcessesNextWindowTakeTheInput) {
     const xcb_window_t cover = Cover({saver->Window()});
     saver->Crash();
     ASSERT_TRUE(WaitForHold(ScreenHold::Held));
+    ASSERT_TRUE(WaitForTheCoverToHoldTheInput(cover));
     EXPECT_EQ(Shown().back(), cover);
     // Another process's window that asks gets nothing.
     StandInSaver other(OtherProcess);
